@@ -1,0 +1,25 @@
+# N3VTesting.cmake - one helper to add the test executable of an area:
+#   n3v_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENVIRONMENT <VAR=value...>])
+# Tests are discovered when ctest runs (the binaries load libraries at start-up), and each gets
+# its own hive files and interfaces file unless the caller names others.
+enable_testing()
+include(GoogleTest)
+
+function(n3v_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    n3v_target_options(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock n3vplatform)
+    set(work ${CMAKE_BINARY_DIR}/testdata/${name})
+    file(MAKE_DIRECTORY ${work})
+    set(env
+        "N3V_REGISTRY_USER=${work}/user.reg"
+        "N3V_REGISTRY_MACHINE=${work}/machine.reg"
+        "HALDEN_INTERFACES=${work}/interfaces"
+        "N3V_TEST_WORK=${work}"
+        ${ARG_ENVIRONMENT})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${work}
+        PROPERTIES ENVIRONMENT "${env}")
+endfunction()

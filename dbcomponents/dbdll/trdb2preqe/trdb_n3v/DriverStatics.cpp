@@ -1,0 +1,25 @@
+// DriverStatics.cpp - every static object of the driver interface and of the legacy driver whose
+// construction order matters, defined here in that order. Objects in one translation unit are
+// constructed top to bottom and destroyed bottom to top; the DLL entry routine runs after all of
+// them are built on process attach, and before any is destroyed on process detach.
+//
+// Order of construction (destruction is the reverse):
+//  1. LocaleCodePages          - the 154 rows of locale code to code page, built from the plain rows
+//                                of olddb/LocaleCodePageRows.
+//  2. g_cachedLocale           - the code-page cache's locale, the empty string (g_cachedCodePage
+//                                starts at 0).
+//  3. g_preQEN3VDll            - the legacy entry-point table: all 58 slots empty, every flag clear,
+//                                index support 0. Its destructor unloads nothing.
+//  4. g_dbLock                 - the export layer's critical section.
+//  5. g_languageStore          - the legacy driver's per-thread language store (per-thread storage on),
+//     g_resDllCache            - then its cache of language resource libraries.
+//  6. g_halCSDll               - the common-services library loader, which loads and binds at once,
+//     g_halCTDll               - then the client library loader, likewise.
+//  7. g_bigEndianHost          - 1 when the first byte of the 32-bit integer 1 is 0, else 0.
+//  8. The support library's statics (spin locks, critical sections, constant dates and time zones)
+//     are function-local or constant-initialised, so their place cannot be observed; the last
+//     object here is g_loggerLock, the logging library's lock (its destructor leaves it when it is
+//     still held, then deletes it).
+//
+// Globals written only at run time (g_moduleHandle, g_initCount, g_initMode, g_messageResources,
+// g_localeName, g_legacyInstance, g_clientInitLock) need no place in this order.

@@ -1,0 +1,26 @@
+// Abi.h - the binary contract every module of the process shares: the 32-bit build, the standard
+// Windows calling convention of exported entries, and which symbols a module exports.
+#pragma once
+
+#include <cstdint>
+
+static_assert(sizeof(void*) == 4, "N3V is built for 32-bit x86: records and offsets assume 4-byte pointers");
+
+// The calling convention of every exported Db* function, legacy entry point and DllMain.
+#define DB_API __attribute__((stdcall))
+
+// Marks a symbol that a module exports by name; everything else stays hidden.
+#define DB_EXPORT __attribute__((visibility("default")))
+
+// Functions of the platform library itself (one shared object per process).
+#define PLATFORM_API __attribute__((visibility("default")))
+
+// Reasons passed to a module's entry routine, as the loader gives them.
+namespace platform {
+inline constexpr uint32_t kProcessDetach = 0;
+inline constexpr uint32_t kProcessAttach = 1;
+inline constexpr uint32_t kThreadAttach = 2;
+inline constexpr uint32_t kThreadDetach = 3;
+
+using ModuleEntry = int DB_API (*)(void* module, uint32_t reason, void* reserved);
+}  // namespace platform

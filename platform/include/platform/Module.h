@@ -1,0 +1,50 @@
+// Module.h - dynamic libraries with the load semantics the driver and its neighbours rely on:
+// counted loads, the module's entry routine on the first load and the last free, and names that
+// end in ".dll" found as this platform's ".so" files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/Abi.h"
+
+namespace platform {
+
+// A module is the handle the dynamic loader gives for it; null means none.
+using ModuleHandle = void*;
+
+// Loads a library by name or path and answers its handle, or null.
+// - A trailing ".dll" is read as ".so"; when the exact file is absent, the file part is matched
+//   without regard to case in its folder.
+// - A bare name (no '/') is looked for beside the calling module first, then in the dynamic
+//   loader's default places; a path is used as it stands.
+// - Loads are counted per module. The first load calls the module's exported DllMain with process
+//   attach; when that answers false, DllMain gets process detach, the module is unloaded and the
+//   load fails.
+// Null or empty names answer null. The reason of the last failure is kept for lastLoadError().
+PLATFORM_API ModuleHandle loadLibrary(const char* name);
+
+// Drops one load of a module. The last one calls DllMain with process detach, then unloads it.
+// Answers false for a null handle or one that loadLibrary did not give.
+PLATFORM_API bool freeLibrary(ModuleHandle module);
+
+// The address of an exported symbol, or null (also for a null module or name).
+PLATFORM_API void* bindSymbol(ModuleHandle module, const char* name);
+
+// The module that holds an address (code or data), or null; adds no load.
+PLATFORM_API ModuleHandle moduleOfAddress(const void* address);
+
+// The module's full file name into a buffer of `size` bytes, cut and always terminated; answers
+// the characters written (0 when the module is unknown, the buffer null or its size 0). A null
+// module means the program itself.
+PLATFORM_API size_t moduleFileName(ModuleHandle module, char* buffer, size_t size);
+PLATFORM_API std::string moduleFileName(ModuleHandle module);
+
+// Why the calling thread's last loadLibrary or bindSymbol failed, in the loader's words.
+PLATFORM_API std::string lastLoadError();
+
+// The error mode that would suppress the system's own failure boxes; kept and answered, no effect.
+PLATFORM_API uint32_t setErrorMode(uint32_t mode);
+
+}  // namespace platform
