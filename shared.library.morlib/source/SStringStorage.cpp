@@ -77,10 +77,6 @@ typename SStringStorage<CharT>::Buffer* SStringStorage<CharT>::staticEmptyBuffer
     }
 }
 
-template <typename CharT>
-bool SStringStorage<CharT>::isShared(Buffer* block) {
-    return block->isStatic() || countOf(block->refCount).load(std::memory_order_acquire) != 1;
-}
 
 template <typename CharT>
 typename SStringStorage<CharT>::Buffer* SStringStorage<CharT>::newBlock(uint64_t n) {
@@ -120,12 +116,6 @@ void SStringStorage<CharT>::replaceBuffer(Buffer* fresh) {
     Buffer* old = buffer_;
     buffer_ = fresh;
     releaseBuffer(old, false);
-}
-
-template <typename CharT>
-void SStringStorage<CharT>::setLength(uint32_t n) {
-    buffer_->chars()[n] = 0;
-    buffer_->length = n;
 }
 
 template <typename CharT>
@@ -257,13 +247,16 @@ void SStringStorage<CharT>::reserve(uint32_t n) {
 }
 
 template <typename CharT>
-void SStringStorage<CharT>::append(const CharT* text, uint32_t n) {
+void SStringStorage<CharT>::appendGrowing(const CharT* text, uint32_t n) {
     if (n == 0 || text == nullptr) return;
     Buffer* old = buffer_;
     const uint64_t length = old->length;
     const uint64_t capacity = old->capacity;
-    MORLIB_ASSERT(length + n + 1 <= UINT32_MAX);
-    if (length + n + 1 > UINT32_MAX) return;
+    bool lengthFits = length + n + 1 <= UINT32_MAX;
+    if (!lengthFits) {
+        MORLIB_ASSERT(lengthFits);
+        return;
+    }
 
     // A text from our own characters is read at the same offset of whatever block holds them
     // after growth, and never beyond our own text.
@@ -275,16 +268,14 @@ void SStringStorage<CharT>::append(const CharT* text, uint32_t n) {
 
     bool shared = isShared(old);
     if (capacity >= length + n + 1) {
-        if (!shared && n == 1) {
-            writableText()[length] = text[0];
-            setLength(static_cast<uint32_t>(length + 1));
-            return;
-        }
         if (shared) moveToNewBlock(length + n + 1);
     } else if (!shared) {
         uint64_t grown = 2 * length + n + 1;
-        MORLIB_ASSERT(grown <= UINT32_MAX);
-        if (grown > UINT32_MAX) return;
+        bool capacityFits = grown <= UINT32_MAX;
+        if (!capacityFits) {
+            MORLIB_ASSERT(capacityFits);
+            return;
+        }
         growInPlace(grown);
     } else {
         moveToNewBlock(2 * length + n + 1);
