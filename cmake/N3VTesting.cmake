@@ -21,5 +21,10 @@ function(n3v_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${work}
-        PROPERTIES ENVIRONMENT "${env}")
+        TEST_LIST ${name}_TESTS)
+    # Discovered tests get their environment from a script that runs after discovery: a list
+    # given to the discovery's PROPERTIES loses all but its first element.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${script} "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
