@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "AnsiCodePageScope.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -19,6 +20,7 @@ class ProfileTest : public ::testing::Test {
                                            "\"sLanguage\"=\"deu\"\n"
                                            "\"iCountry\"=dword:00000031\n"
                                            "\"sList\"=expand:\";\"\n"
+                                           "\"sCountry\"=\"\xE4\xB8\xAD\xE5\x9B\xBD\"\n"
                                            "[win.ini\\locked] denied\n"
                                            "\"sLanguage\"=\"fra\"\n");
     n3vtest::ScopedVariable userVariable_{"N3V_REGISTRY_USER", userHive_.c_str()};
@@ -59,6 +61,20 @@ TEST_F(ProfileTest, AnswersTheValueOrTheDefaultCutToTheBuffer) {
                             (c.key ? c.key : "(null)") + " size " + std::to_string(c.size);
         EXPECT_STREQ(buffer, c.expected) << label;
         EXPECT_EQ(count, std::strlen(c.expected)) << label;
+    }
+}
+
+TEST_F(ProfileTest, CutsAtACharacterBoundaryOfTheCodePage) {
+    AnsiCodePageScope chinese(936);  // two bytes a character
+    const struct {
+        uint32_t size;
+        const char* expected;
+    } cases[] = {{5, "\xD6\xD0\xB9\xFA"}, {4, "\xD6\xD0"}, {3, "\xD6\xD0"}, {2, ""}};
+    for (const auto& c : cases) {
+        char buffer[8];
+        uint32_t count = platform::readProfileString("intl", "sCountry", "", buffer, c.size);
+        EXPECT_STREQ(buffer, c.expected) << c.size;
+        EXPECT_EQ(count, std::strlen(c.expected)) << c.size;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "AnsiCodePageScope.h"
 #include "ScratchFolder.h"
 #include "platform/CodePage.h"
 
@@ -32,7 +33,9 @@ const char* const kUserHive =
     "[Locked] denied\n"
     "\"Hidden\"=\"no\"\n"
     "[Software\\Z\xC3\xBCrich]\n"
-    "\"City\"=\"caf\xC3\xA9\"\n";
+    "\"City\"=\"caf\xC3\xA9\"\n"
+    "[Software\\\xE4\xB8\xAD\xE6\x96\x87]\n"
+    "\"\xE5\x90\x8D\"=\"\xE5\x8C\x97\xE4\xBA\xAC\"\n";
 
 const char* const kMachineHive =
     "[Software\\Kelmor Brightledger\\Tarsel Zuzeriz for .NET Framework 4.0\\Tarsel Zuzeriz]\n"
@@ -195,11 +198,18 @@ TEST_F(RegistryTest, Utf16FormGivesUtf16TextAndTheSameOtherBytes) {
 }
 
 TEST_F(RegistryTest, NarrowTextIsInTheAnsiCodePage) {
-    if (platform::wideToNarrow(platform::kAnsiCodePage, std::u16string(u"\u00E9")) != "\xE9")
-        GTEST_SKIP() << "this build has no ANSI code-page converter yet";
-    Read read = readValue(RegistryRoot::CurrentUser, "software\\z\xFCrich", "CITY");
+    Read read = readValue(RegistryRoot::CurrentUser, "software\\z\xFCrich", "CITY");  // 1252
     EXPECT_EQ(read.status, RegistryStatus::Ok);
     EXPECT_EQ(read.data, std::string("caf\xE9\0", 5));
+
+    AnsiCodePageScope chinese(936);
+    read =
+        readValue(RegistryRoot::CurrentUser, "Software\\\xD6\xD0\xCE\xC4", "\xC3\xFB");  // 中文, 名
+    EXPECT_EQ(read.status, RegistryStatus::Ok);
+    EXPECT_EQ(read.data, std::string("\xB1\xB1\xBE\xA9\0", 5));  // 北京
+    EXPECT_EQ(readValue(RegistryRoot::CurrentUser, "software\\z\xFCrich", "CITY").status,
+              RegistryStatus::NotFound)
+        << "the same bytes name another key in another code page";
 }
 
 TEST_F(RegistryTest, SizesAnswerAsWindowsAnswers) {
