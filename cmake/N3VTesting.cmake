@@ -22,9 +22,12 @@ function(n3v_add_test name)
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${work}
         TEST_LIST ${name}_TESTS)
-    # Discovered tests get their environment from a script that runs after discovery: a list
-    # given to the discovery's PROPERTIES loses all but its first element.
-    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-    file(WRITE ${script} "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    # The discovery script splits every property value at its ';', which would keep only the
+    # first variable of ENVIRONMENT; a script of our own sets it once ctest has defined the tests.
+    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_script}
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
