@@ -6,6 +6,7 @@
 #include <string>
 
 #include "morlib/Assert.h"
+#include "platform/CRuntime.h"
 #include "platform/WideCRuntime.h"
 
 namespace MorlibKQ500 {

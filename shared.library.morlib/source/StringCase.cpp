@@ -10,6 +10,7 @@
 #include "morlib/Assert.h"
 #include "morlib/SMBChar.h"
 #include "platform/CRuntime.h"
+#include "platform/CRuntime.h"
 #include "platform/WideCRuntime.h"
 
 namespace MorlibKQ500 {
