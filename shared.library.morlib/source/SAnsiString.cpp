@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "NarrowWalk.h"
+#include "CompareOrder.h"
 #include "morlib/Assert.h"
 #include "morlib/NumberDigits.h"
 #include "platform/CRuntime.h"
 
 namespace MorlibKQ500 {
 namespace {
-
-int clampOrder(int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); }
 
 // Whether `pattern` (whose characters are all valid) starts at `at`, comparing character by
 // character: characters of different byte length differ.
@@ -50,12 +49,12 @@ bool SAnsiString::operator==(const SAnsiString& other) const {
 
 int SAnsiString::compare(const SAnsiString& other) const {
     // strcmp orders by unsigned bytes.
-    return clampOrder(std::strcmp(c_str(), other.c_str()));
+    return internal::clampOrder(std::strcmp(c_str(), other.c_str()));
 }
 
 int SAnsiString::compareBinary(const SAnsiString& other) const {
     if (getLength() != other.getLength()) return getLength() < other.getLength() ? -1 : 1;
-    return clampOrder(std::memcmp(c_str(), other.c_str(), getLength()));
+    return internal::clampOrder(std::memcmp(c_str(), other.c_str(), getLength()));
 }
 
 int SAnsiString::collate(const SAnsiString& other) const {
@@ -67,7 +66,7 @@ int SAnsiString::collate(const SAnsiString& other) const {
 int SAnsiString::compareNoCase(const SAnsiString& other) const {
     int order = platform::crt::mbsicoll(c_str(), other.c_str());
     if (order == platform::crt::kCollateError) order = platform::crt::stricmp(c_str(), other.c_str());
-    return clampOrder(order);
+    return internal::clampOrder(order);
 }
 
 SAnsiString::Iterator SAnsiString::find(const SAnsiString& other) const {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "AllocationFaultScope.h"
 #include "CodePageScope.h"
 #include "morlib/SAnsiString.h"
 #include "morlib/SWCharString.h"
-#include "morlib/StringAllocationFault.h"
 
 using namespace MorlibKQ500;
 
@@ -45,12 +45,6 @@ const TextCase kBadWide[] = {
 
 std::string text(const SAnsiString& s) { return std::string(s.c_str(), s.getLength()); }
 std::u16string text(const SWCharString& s) { return std::u16string(s.c_str(), s.getLength()); }
-
-class AllocationFault {
-public:
-    explicit AllocationFault(int allowed) { testhooks::FailStringAllocationsAfter(allowed); }
-    ~AllocationFault() { testhooks::FailStringAllocationsAfter(-1); }
-};
 
 }  // namespace
 
@@ -177,7 +171,7 @@ TEST(Conversion, AFailedAllocationKeepsTheOldText) {
     SWCharString wide(u"old");
     SAnsiString narrow("old");
     {
-        AllocationFault refuse(0);
+        AllocationFaultScope refuse(0);
         EXPECT_THROW(wide.fromMBCS("new text"), std::bad_alloc);
         EXPECT_THROW(narrow.fromWide(u"new text"), std::bad_alloc);
     }
