@@ -1,5 +1,6 @@
-// MorlibStringBench.cpp - the support library's strings on 1 KiB texts: copying (sharing), appending
-// and narrow-to-UTF-16 conversion, so that later changes to the storage rules stay honest.
+// MorlibStringBench.cpp - the support library's strings on 1 KiB texts: copying (sharing),
+// appending and narrow-to-UTF-16 conversion, so that later changes to the storage rules stay
+// honest.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -3,6 +3,8 @@
 
 namespace MorlibKQ500::internal {
 
-inline int clampOrder(int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); }
+inline int clampOrder(int order) {
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
 
 }  // namespace MorlibKQ500::internal

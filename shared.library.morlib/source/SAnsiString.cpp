@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "NarrowWalk.h"
 #include "CompareOrder.h"
+#include "NarrowWalk.h"
 #include "morlib/Assert.h"
 #include "morlib/NumberDigits.h"
 #include "platform/CRuntime.h"
@@ -65,7 +65,8 @@ int SAnsiString::collate(const SAnsiString& other) const {
 
 int SAnsiString::compareNoCase(const SAnsiString& other) const {
     int order = platform::crt::mbsicoll(c_str(), other.c_str());
-    if (order == platform::crt::kCollateError) order = platform::crt::stricmp(c_str(), other.c_str());
+    if (order == platform::crt::kCollateError)
+        order = platform::crt::stricmp(c_str(), other.c_str());
     return internal::clampOrder(order);
 }
 
@@ -106,11 +107,17 @@ SAnsiString::Iterator SAnsiString::advance(Iterator it, uint32_t n) const {
     return internal::advanceChars(clamp(it), n);
 }
 
-SMBChar SAnsiString::charAt(Iterator it) const { return SMBChar(clamp(it)); }
+SMBChar SAnsiString::charAt(Iterator it) const {
+    return SMBChar(clamp(it));
+}
 
-SMBChar SAnsiString::getAt(uint32_t index) const { return SMBChar(advance(begin(), index)); }
+SMBChar SAnsiString::getAt(uint32_t index) const {
+    return SMBChar(advance(begin(), index));
+}
 
-SAnsiString SAnsiString::left(uint32_t n) const { return leftOf(advance(begin(), n)); }
+SAnsiString SAnsiString::left(uint32_t n) const {
+    return leftOf(advance(begin(), n));
+}
 
 SAnsiString SAnsiString::leftOf(Iterator it) const {
     it = clamp(it);
@@ -187,7 +194,8 @@ bool SAnsiString::setAt(Iterator& it, SMBChar c) {
     int newBytes = c.getLength();
     int oldBytes = internal::mbLengthAt(it);
     bool valid = newBytes > 0 && oldBytes >= 0;
-    MORLIB_ASSERT_MSG(valid, "SString::setAt: Cannot set because c is not a valid character in this locale");
+    MORLIB_ASSERT_MSG(
+        valid, "SString::setAt: Cannot set because c is not a valid character in this locale");
     if (!valid) return false;
     auto offset = static_cast<uint32_t>(it - begin());
     uint32_t length = getLength();
@@ -195,7 +203,8 @@ bool SAnsiString::setAt(Iterator& it, SMBChar c) {
     reserve(newLength);
     char* text = writableText();
     if (oldBytes != newBytes) {
-        std::memmove(text + offset + newBytes, text + offset + oldBytes, length - offset - oldBytes);
+        std::memmove(text + offset + newBytes, text + offset + oldBytes,
+                     length - offset - oldBytes);
     }
     std::memcpy(text + offset, c.getBytes(), newBytes);
     setLength(newLength);

@@ -41,7 +41,8 @@ std::atomic<int> g_allocationsBeforeFailure{-1};
 bool allocationRefusedForTest() {
     int left = g_allocationsBeforeFailure.load(std::memory_order_relaxed);
     while (left > 0) {
-        if (g_allocationsBeforeFailure.compare_exchange_weak(left, left - 1, std::memory_order_relaxed))
+        if (g_allocationsBeforeFailure.compare_exchange_weak(left, left - 1,
+                                                             std::memory_order_relaxed))
             return false;
     }
     return left == 0;
@@ -54,13 +55,21 @@ size_t blockBytesFor(uint64_t capacity) {
     return static_cast<size_t>(bytes);
 }
 
-std::atomic_ref<uint32_t> countOf(uint32_t& refCount) { return std::atomic_ref<uint32_t>(refCount); }
+std::atomic_ref<uint32_t> countOf(uint32_t& refCount) {
+    return std::atomic_ref<uint32_t>(refCount);
+}
 
 }  // namespace
 
-SStringBuffer<char>* GetStaticEmptyAnsiBuffer() { return &g_emptyAnsiBlock.header; }
-SStringBuffer<char16_t>* GetStaticEmptyWideBuffer() { return &g_emptyWideBlock.header; }
-SStringBuffer<char>* GetStaticEmptyBuffer() { return &g_emptyAnsiBlock.header; }
+SStringBuffer<char>* GetStaticEmptyAnsiBuffer() {
+    return &g_emptyAnsiBlock.header;
+}
+SStringBuffer<char16_t>* GetStaticEmptyWideBuffer() {
+    return &g_emptyWideBlock.header;
+}
+SStringBuffer<char>* GetStaticEmptyBuffer() {
+    return &g_emptyAnsiBlock.header;
+}
 
 namespace testhooks {
 void FailStringAllocationsAfter(int allowed) {
@@ -76,7 +85,6 @@ typename SStringStorage<CharT>::Buffer* SStringStorage<CharT>::staticEmptyBuffer
         return GetStaticEmptyWideBuffer();
     }
 }
-
 
 template <typename CharT>
 typename SStringStorage<CharT>::Buffer* SStringStorage<CharT>::newBlock(uint64_t n) {
@@ -152,7 +160,8 @@ SStringStorage<CharT>::SStringStorage(const CharT* text) : buffer_(staticEmptyBu
 }
 
 template <typename CharT>
-SStringStorage<CharT>::SStringStorage(const CharT* text, uint32_t count) : buffer_(staticEmptyBuffer()) {
+SStringStorage<CharT>::SStringStorage(const CharT* text, uint32_t count)
+    : buffer_(staticEmptyBuffer()) {
     if (text == nullptr || count == 0) return;
     allocate(uint64_t{count} + 1);
     CharT* out = writableText();
@@ -167,7 +176,8 @@ SStringStorage<CharT>::SStringStorage(const CharT* text, uint32_t count) : buffe
 }
 
 template <typename CharT>
-SStringStorage<CharT>::SStringStorage(const SStringStorage& other) noexcept : buffer_(staticEmptyBuffer()) {
+SStringStorage<CharT>::SStringStorage(const SStringStorage& other) noexcept
+    : buffer_(staticEmptyBuffer()) {
     attachBuffer(other.buffer_, false);
 }
 

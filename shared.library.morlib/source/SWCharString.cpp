@@ -39,7 +39,8 @@ int SWCharString::collate(const SWCharString& other) const {
 
 int SWCharString::compareNoCase(const SWCharString& other) const {
     int order = platform::crt::wcsicoll(c_str(), other.c_str());
-    if (order == platform::crt::kCollateError) order = platform::crt::wcsicmp(c_str(), other.c_str());
+    if (order == platform::crt::kCollateError)
+        order = platform::crt::wcsicmp(c_str(), other.c_str());
     return internal::clampOrder(order);
 }
 
@@ -99,7 +100,8 @@ SWCharString& SWCharString::operator+=(const SWCharString& other) {
 }
 
 SWCharString& SWCharString::operator+=(const char16_t* text) {
-    if (text != nullptr) append(text, static_cast<uint32_t>(std::char_traits<char16_t>::length(text)));
+    if (text != nullptr)
+        append(text, static_cast<uint32_t>(std::char_traits<char16_t>::length(text)));
     return *this;
 }
 

@@ -5,8 +5,10 @@
 #include "morlib/StringAllocationFault.h"
 
 class AllocationFaultScope {
-public:
-    explicit AllocationFaultScope(int allowed) { MorlibKQ500::testhooks::FailStringAllocationsAfter(allowed); }
+  public:
+    explicit AllocationFaultScope(int allowed) {
+        MorlibKQ500::testhooks::FailStringAllocationsAfter(allowed);
+    }
     ~AllocationFaultScope() { MorlibKQ500::testhooks::FailStringAllocationsAfter(-1); }
     AllocationFaultScope(const AllocationFaultScope&) = delete;
     AllocationFaultScope& operator=(const AllocationFaultScope&) = delete;

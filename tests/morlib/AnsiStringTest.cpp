@@ -10,7 +10,9 @@ using namespace MorlibKQ500;
 
 namespace {
 
-std::string text(const SAnsiString& s) { return std::string(s.c_str(), s.getLength()); }
+std::string text(const SAnsiString& s) {
+    return std::string(s.c_str(), s.getLength());
+}
 
 }  // namespace
 
@@ -20,6 +22,7 @@ TEST(AnsiString, ComparesOrdinallyByLengthAndWithoutCase) {
         const char* b;
         int compare, compareBinary, compareNoCase;
     };
+    // clang-format off
     const Case cases[] = {
         {"abc", "abc", 0, 0, 0},
         {"abc", "ABD", 1, 1, -1},
@@ -28,6 +31,7 @@ TEST(AnsiString, ComparesOrdinallyByLengthAndWithoutCase) {
         {"", "a", -1, -1, -1},
         {"\xE9", "e", 1, 1, 1},    // bytes compare unsigned
     };
+    // clang-format on
     for (const auto& c : cases) {
         SAnsiString a(c.a), b(c.b);
         EXPECT_EQ(a.compare(b), c.compare) << c.a << " / " << c.b;

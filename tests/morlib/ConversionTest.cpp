@@ -22,29 +22,39 @@ struct TextCase {
 };
 
 // Texts that convert both ways.
+// clang-format off
 const TextCase kRoundTrips[] = {
     {1252, "caf\xE9 \x80", u"caf\u00E9 \u20AC"},
     {932, "\x93\xFA\x96\x7B" "a\xB1", u"\u65E5\u672Ca\uFF71"},
     {65001, "caf\xC3\xA9 \xE2\x82\xAC", u"caf\u00E9 \u20AC"},
     {65001, "\xF0\x9F\x98\x80", u"\U0001F600"},
 };
+// clang-format on
 
 // Narrow texts with bytes that do not convert: each such byte becomes '?', the rest converts.
+// clang-format off
 const TextCase kBadNarrow[] = {
     {932, "a\x85\x40" "b", u"a?@b"},  // a lead byte whose pair has no character
     {932, "a\x93", u"a?"},            // a lead byte before the terminator
     {65001, "a\xFF" "b\xC3\xA9", u"a?b\u00E9"},
 };
+// clang-format on
 
 // UTF-16 texts with characters the code page cannot hold.
+// clang-format off
 const TextCase kBadWide[] = {
     {1252, "?x\xE9", u"\u65E5x\u00E9"},
     {932, "\x93\xFA?", u"\u65E5\uD55C"},
     {65001, "a?b", u"a\xD800" u"b"},
 };
+// clang-format on
 
-std::string text(const SAnsiString& s) { return std::string(s.c_str(), s.getLength()); }
-std::u16string text(const SWCharString& s) { return std::u16string(s.c_str(), s.getLength()); }
+std::string text(const SAnsiString& s) {
+    return std::string(s.c_str(), s.getLength());
+}
+std::u16string text(const SWCharString& s) {
+    return std::u16string(s.c_str(), s.getLength());
+}
 
 }  // namespace
 
@@ -78,7 +88,8 @@ TEST(Conversion, BytesThatDoNotConvertBecomeQuestionMarks) {
 
         char16_t units[16];
         SAnsiString narrow(c.narrow);
-        EXPECT_EQ(narrow.toWide(units, sizeof units), std::char_traits<char16_t>::length(c.wide) + 1);
+        EXPECT_EQ(narrow.toWide(units, sizeof units),
+                  std::char_traits<char16_t>::length(c.wide) + 1);
         EXPECT_EQ(std::u16string(units), c.wide) << c.codePage << " " << c.narrow;
     }
 }
@@ -123,10 +134,12 @@ TEST(Conversion, ABufferTooSmallIsCutTerminatedAndCounted) {
         uint32_t result;       // bytes written, terminator included
     };
     // "日本a": a character that does not fit whole leaves '?' up to the terminator's place.
+    // clang-format off
     const Case narrowCases[] = {
         {6, "\x93\xFA\x96\x7B" "a", 6}, {5, "\x93\xFA\x96\x7B", 5}, {4, "\x93\xFA?", 4},
         {3, "\x93\xFA", 3},             {2, "?", 2},                 {1, "", 1},
     };
+    // clang-format on
     SWCharString wide(u"\u65E5\u672Ca");
     for (const auto& c : narrowCases) {
         char bytes[8];

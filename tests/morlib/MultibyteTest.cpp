@@ -21,7 +21,9 @@ const char kSun[] = "\x93\xFA";
 const char kBook[] = "\x96\x7B";
 const char kTable[] = "\x95\x5C";
 
-std::string text(const SAnsiString& s) { return std::string(s.c_str(), s.getLength()); }
+std::string text(const SAnsiString& s) {
+    return std::string(s.c_str(), s.getLength());
+}
 
 }  // namespace
 
@@ -32,7 +34,7 @@ TEST(Multibyte, CharactersKnowTheirBytes) {
     EXPECT_EQ(SMBChar("\x93").getByteCount(), 1u);
     EXPECT_EQ(SMBChar("").getLength(), 0);
     EXPECT_EQ(SMBChar(static_cast<const char*>(nullptr)).getLength(), 0);
-    EXPECT_TRUE(SMBChar(kSun) == SMBChar("\x93\xFA" "a"));
+    EXPECT_TRUE(SMBChar(kSun) == SMBChar((std::string(kSun) + "a").c_str()));
     EXPECT_FALSE(SMBChar(kSun) == SMBChar(kBook));
     EXPECT_FALSE(SMBChar() == SMBChar('a'));
     EXPECT_TRUE(SMBChar() == SMBChar(""));
@@ -111,6 +113,7 @@ TEST(Multibyte, UpperCasingKeepsTheTextWithinItsBytes) {
         const char* text;
         const char* upper;
     };
+    // clang-format off
     const Case cases[] = {
         {1252, "abc\xE9\xFF", "ABC\xC9\x9F"},  // ÿ becomes Ÿ at 0x9F
         {1252, "\xB5x", "\xB5X"},              // µ has no upper case in 1252
@@ -120,6 +123,7 @@ TEST(Multibyte, UpperCasingKeepsTheTextWithinItsBytes) {
         {65001, "\xC4\xB1\xC9\x90", "I\xE2\xB1\xAF"},  // ı shrinks, so Ɐ fits
         {65001, "stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         CodePageScope codePage(c.codePage);
         char buffer[16] = {};

@@ -16,14 +16,17 @@ TEST(NumberText, WritesSignedAndUnsignedText) {
         int radix;
         const char* expected;
     };
+    // clang-format off
     const Case signedCases[] = {
         {0, 10, "0"},       {7, 10, "7"},          {-255, 10, "-255"},
         {-255, 16, "FFFFFF01"}, {255, 16, "FF"},   {INT32_MIN, 10, "-2147483648"},
         {INT32_MAX, 10, "2147483647"}, {5, 2, "101"}, {35, 36, "Z"},
         {10, 1, ""},        {10, 37, ""},          // radixes without digits
     };
+    // clang-format on
     for (const auto& c : signedCases) {
-        EXPECT_STREQ(IntToSAnsiString(c.value, c.radix).c_str(), c.expected) << c.value << " radix " << c.radix;
+        EXPECT_STREQ(IntToSAnsiString(c.value, c.radix).c_str(), c.expected)
+            << c.value << " radix " << c.radix;
     }
     EXPECT_STREQ(UIntToSAnsiString(4294967295u, 10).c_str(), "4294967295");
     EXPECT_STREQ(UIntToSAnsiString(0, 16).c_str(), "0");

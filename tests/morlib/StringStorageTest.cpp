@@ -20,13 +20,17 @@ struct AnsiProbe : SAnsiString {
     using SAnsiString::SAnsiString;
 };
 
-uint32_t countOf(const SAnsiString& s) { return s.getStringBuffer()->refCount; }
+uint32_t countOf(const SAnsiString& s) {
+    return s.getStringBuffer()->refCount;
+}
 
 bool sharesBlock(const SAnsiString& a, const SAnsiString& b) {
     return a.getStringBuffer() == b.getStringBuffer();
 }
 
-std::string text(const SAnsiString& s) { return std::string(s.c_str(), s.getLength()); }
+std::string text(const SAnsiString& s) {
+    return std::string(s.c_str(), s.getLength());
+}
 
 }  // namespace
 
@@ -278,7 +282,8 @@ TEST(StringStorage, MovesLeaveTheSourceEmpty) {
     const void* block = source.getStringBuffer();
     SAnsiString target(std::move(source));
     EXPECT_EQ(target.getStringBuffer(), block);
-    EXPECT_EQ(source.getStringBuffer(), GetStaticEmptyAnsiBuffer());  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(source.getStringBuffer(),
+              GetStaticEmptyAnsiBuffer());  // NOLINT(bugprone-use-after-move)
     SAnsiString other("x");
     other = std::move(target);
     EXPECT_EQ(other.getStringBuffer(), block);

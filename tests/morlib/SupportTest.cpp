@@ -116,7 +116,8 @@ TEST(SplitString, CutsAtEverySeparator) {
     for (const auto& c : cases) {
         int count = SplitString(SAnsiString(c.text), pieces, SMBChar(','));
         ASSERT_EQ(count, static_cast<int>(c.pieces.size())) << c.text;
-        for (int i = 0; i < count; ++i) EXPECT_STREQ(pieces.getAt(i).c_str(), c.pieces[i].c_str()) << c.text;
+        for (int i = 0; i < count; ++i)
+            EXPECT_STREQ(pieces.getAt(i).c_str(), c.pieces[i].c_str()) << c.text;
     }
     EXPECT_EQ(SplitString(SAnsiString("a,b"), pieces, SMBChar()), 1);
 }

@@ -10,7 +10,9 @@ using namespace MorlibKQ500;
 
 namespace {
 
-std::u16string text(const SWCharString& s) { return std::u16string(s.c_str(), s.getLength()); }
+std::u16string text(const SWCharString& s) {
+    return std::u16string(s.c_str(), s.getLength());
+}
 
 }  // namespace
 
@@ -34,11 +36,8 @@ TEST(WideString, CollatesWithAndWithoutCase) {
         int collate, compareNoCase;
     };
     const Case cases[] = {
-        {u"abc", u"abc", 0, 0},
-        {u"abc", u"ABD", -1, -1},
-        {u"Table", u"table", 1, 0},
-        {u"a", u"B", -1, -1},
-        {u"\u00E9", u"f", -1, -1},
+        {u"abc", u"abc", 0, 0}, {u"abc", u"ABD", -1, -1},  {u"Table", u"table", 1, 0},
+        {u"a", u"B", -1, -1},   {u"\u00E9", u"f", -1, -1},
     };
     for (const auto& c : cases) {
         SWCharString a(c.a), b(c.b);

@@ -25,10 +25,13 @@ TEST(WideCRuntime, UpperCasesInPlaceKeepingTheLength) {
     const Case cases[] = {
         {u"abc xyz 123", u"ABC XYZ 123"},
         {u"\u00E9t\u00E9", u"\u00C9T\u00C9"},
-        {u"stra\u00DFe", u"STRA\u00DFE"},          // sharp s would need two units: kept
-        {u"\u03C3\u03C2", u"\u03A3\u03A3"},        // both Greek sigmas
-        {u"\U00010428x", u"\U00010400X"},          // a supplementary letter, as a pair
-        {std::u16string(u"a\xD800" u"b"), std::u16string(u"A\xD800" u"B")},  // lone surrogate kept
+        {u"stra\u00DFe", u"STRA\u00DFE"},    // sharp s would need two units: kept
+        {u"\u03C3\u03C2", u"\u03A3\u03A3"},  // both Greek sigmas
+        {u"\U00010428x", u"\U00010400X"},    // a supplementary letter, as a pair
+        {std::u16string(u"a\xD800"
+                        u"b"),
+         std::u16string(u"A\xD800"
+                        u"B")},  // lone surrogate kept
         {u"", u""},
     };
     for (const auto& c : cases) {

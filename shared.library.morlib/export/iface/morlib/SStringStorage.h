@@ -14,7 +14,7 @@ namespace MorlibKQ500 {
 // reserve() first, which is the one place where a shared block is copied.
 template <typename CharT>
 class SStringStorage {
-public:
+  public:
     using Buffer = SStringBuffer<CharT>;
     // An iterator points into the string's block; the end iterator points at the terminator.
     using Iterator = const CharT*;
@@ -72,7 +72,7 @@ public:
     bool isEmpty() const { return buffer_->length == 0; }
     const Buffer* getStringBuffer() const { return buffer_; }
 
-protected:
+  protected:
     // A new unshared block for `n` characters including the terminator (plus the slack),
     // holding the empty text. Throws SBadAllocation when the size does not fit or the heap
     // refuses.
@@ -97,7 +97,7 @@ protected:
     static bool releaseBuffer(Buffer* block, bool wipe);
     void attachBuffer(Buffer* block, bool wipe);
 
-private:
+  private:
     static Buffer* staticEmptyBuffer();
     // Static blocks count as shared; a count of 1 is ours alone.
     static bool isShared(Buffer* block) {
