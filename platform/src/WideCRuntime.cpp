@@ -1,5 +1,5 @@
-// WideCRuntime.cpp - the wide C-runtime search and in-place upper-casing over ICU; collation,
-// folding compare and one-unit case live with the narrow comparisons (CRuntimeCompare.cpp).
+// WideCRuntime.cpp - search and in-place upper-casing of UTF-16 text over ICU, surrogate pairs
+// taken as one character.
 #include "platform/WideCRuntime.h"
 
 #include <unicode/uchar.h>
