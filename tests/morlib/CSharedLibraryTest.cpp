@@ -9,6 +9,10 @@
 #include <string>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "ScratchFolder.h"
 #include "morlib/SystemErrorText.h"
 #include "platform/Abi.h"
@@ -41,6 +45,24 @@ std::string text(const SAnsiString& s) {
 bool isLoaded(void* address) {
     return platform::moduleOfAddress(address) != nullptr;
 }
+
+// The record of a handle that keeps its library loaded lives for the rest of the process by
+// design; the leak checker is told not to count what is allocated in this scope.
+class KeptForTheProcess {
+  public:
+#if defined(__SANITIZE_ADDRESS__)
+    KeptForTheProcess() {
+        __lsan_disable();
+    }
+    ~KeptForTheProcess() {
+        __lsan_enable();
+    }
+#else
+    KeptForTheProcess() = default;
+#endif
+    KeptForTheProcess(const KeptForTheProcess&) = delete;
+    KeptForTheProcess& operator=(const KeptForTheProcess&) = delete;
+};
 
 class CSharedLibraryTest : public ::testing::Test {
   protected:
@@ -194,6 +216,7 @@ TEST_F(CSharedLibraryTest, LibraryStaysWhileAnyHandleSharesItsRecord) {
 TEST_F(CSharedLibraryTest, HandleWithoutFreeOnReleaseKeepsTheLibraryLoaded) {
     void* function = nullptr;
     {
+        [[maybe_unused]] KeptForTheProcess noLeakReport;
         CSharedLibrary kept(SAnsiString(kTestLibrary), 0, false);
         function = kept.GetFunction(kStdcallFunction);
         ASSERT_NE(function, nullptr);
