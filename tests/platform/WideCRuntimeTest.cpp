@@ -17,7 +17,7 @@ struct OrderCase {
     const char16_t* b;
     int collate;        // wcscoll
     int collateNoCase;  // wcsicoll
-    int foldCompare;    // wcsicmp
+    int foldCompare;    // wcsicmp: units compared after lower-casing each
 };
 
 const OrderCase kOrders[] = {
@@ -30,7 +30,7 @@ const OrderCase kOrders[] = {
     {u"\u00E9", u"\u00C9", -1, 0, 0},
     {u"e", u"\u00E9", -1, -1, -1},  // the accent still counts without case
     {u"", u"a", -1, -1, -1},
-    {u"stra\u00DFe", u"STRASSE", 1, 1, 0},  // folding maps sharp s to ss
+    {u"stra\u00DFe", u"STRASSE", 1, 1, 1},  // unit by unit: sharp s stays above s
 };
 
 }  // namespace
@@ -40,7 +40,7 @@ TEST(WideCRuntime, CollatesAndComparesInTheRootOrder) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - kOrders));
         EXPECT_EQ(sign(crt::wcscoll(c.a, c.b)), c.collate);
         EXPECT_EQ(sign(crt::wcsicoll(c.a, c.b)), c.collateNoCase);
-        EXPECT_EQ(crt::wcsicmp(c.a, c.b), c.foldCompare);
+        EXPECT_EQ(sign(crt::wcsicmp(c.a, c.b)), c.foldCompare);
     }
 }
 
