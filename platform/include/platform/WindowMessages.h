@@ -114,15 +114,9 @@ inline constexpr uint32_t DS_SETFONT = 0x0040u;
 inline constexpr uint32_t DS_MODALFRAME = 0x0080u;
 
 // Control styles, by control kind.
-inline constexpr uint32_t ES_MULTILINE = 0x0004u;
-inline constexpr uint32_t ES_UPPERCASE = 0x0008u;
-inline constexpr uint32_t ES_LOWERCASE = 0x0010u;
 inline constexpr uint32_t ES_PASSWORD = 0x0020u;
-inline constexpr uint32_t ES_AUTOVSCROLL = 0x0040u;
 inline constexpr uint32_t ES_AUTOHSCROLL = 0x0080u;
 inline constexpr uint32_t ES_READONLY = 0x0800u;
-inline constexpr uint32_t ES_NUMBER = 0x2000u;
-inline constexpr uint32_t CBS_SIMPLE = 0x0001u;
 inline constexpr uint32_t CBS_DROPDOWN = 0x0002u;
 inline constexpr uint32_t CBS_DROPDOWNLIST = 0x0003u;
 inline constexpr uint32_t CBS_TYPEMASK = 0x0003u;

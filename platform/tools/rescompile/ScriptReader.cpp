@@ -218,7 +218,7 @@ private:
         control.style = defaultControlStyle(*kind);
         for (size_t i = 7; i < t.size(); ++i) {
             auto bits = controlStyleOfWord(*kind, word(t[i], "a style word"));
-            if (!bits) fail("style word \"" + t[i].value + "\" does not apply to a " + t[0].value);
+            if (!bits) fail("style word \"" + t[i].value + "\" does not apply to control kind " + t[0].value);
             control.style |= *bits;
         }
         dialog.controls.push_back(std::move(control));
