@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,9 +17,10 @@ struct Outcome {
     bool wroteTable = false;
 };
 
+// The test's own folder (ctest names it); run by hand, the system's temporary folder.
 std::string workFolder() {
     const char* work = std::getenv("N3V_TEST_WORK");
-    return work != nullptr ? work : ".";
+    return work != nullptr ? work : std::filesystem::temp_directory_path().string();
 }
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
