@@ -17,6 +17,22 @@ const char* dialogNameOf(WindowHandle window) {
     return d != nullptr ? d->source->name : nullptr;
 }
 
+intptr_t sendToWindow(WindowHandle window, uint32_t message, uintptr_t word, intptr_t longParam, const TextPort& port) {
+    Window* target = liveWindow(window);
+    return target != nullptr ? dispatchMessage(target, message, word, longParam, port) : 0;
+}
+
+intptr_t sendToItem(WindowHandle dialog, int id, uint32_t message, uintptr_t word, intptr_t longParam,
+                    const TextPort& port) {
+    ControlWindow* c = controlOf(liveDialog(dialog), id);
+    if (c == nullptr) {
+        // A text request still leaves the caller an empty, terminated text.
+        if (message == WM_GETTEXT && word > 0 && longParam != 0) port.write(u"", longParam, word);
+        return 0;
+    }
+    return dispatchMessage(c, message, word, longParam, port);
+}
+
 size_t getItemText(WindowHandle dialog, int id, char16_t* buffer, size_t size) {
     return static_cast<size_t>(sendItemMessage(dialog, id, WM_GETTEXT, size, reinterpret_cast<intptr_t>(buffer)));
 }
@@ -26,18 +42,11 @@ bool setItemText(WindowHandle dialog, int id, const char16_t* text) {
 }
 
 intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t word, intptr_t longParam) {
-    Window* target = liveWindow(window);
-    return target != nullptr ? dispatchMessage(target, message, word, longParam, wideTextPort()) : 0;
+    return sendToWindow(window, message, word, longParam, wideTextPort());
 }
 
 intptr_t sendItemMessage(WindowHandle dialog, int id, uint32_t message, uintptr_t word, intptr_t longParam) {
-    ControlWindow* c = controlOf(liveDialog(dialog), id);
-    if (c == nullptr) {
-        // A text request still leaves the caller an empty, terminated text.
-        if (message == WM_GETTEXT && word > 0 && longParam != 0) wideTextPort().write(u"", longParam, word);
-        return 0;
-    }
-    return dispatchMessage(c, message, word, longParam, wideTextPort());
+    return sendToItem(dialog, id, message, word, longParam, wideTextPort());
 }
 
 bool postMessage(WindowHandle window, uint32_t message, uintptr_t word, intptr_t longParam) {

@@ -120,6 +120,13 @@ void deliverPosted(DialogWindow* dialog);
 // The WM_COMMAND of Escape: IDCANCEL, from the Cancel button when there is one.
 void sendCancelCommand(DialogWindow* dialog);
 
+// --- The procedure's side (DialogProcedureApi.cpp) ---
+
+// sendMessage and sendItemMessage with the text arguments in the port's form.
+intptr_t sendToWindow(WindowHandle window, uint32_t message, uintptr_t word, intptr_t longParam, const TextPort& port);
+intptr_t sendToItem(WindowHandle dialog, int id, uint32_t message, uintptr_t word, intptr_t longParam,
+                    const TextPort& port);
+
 // --- Message boxes (MessageBox.cpp) ---
 
 struct MessageBoxRequest;

@@ -5,8 +5,10 @@
 
 #include <functional>
 
+#include "AnsiCodePageScope.h"
 #include "DialogTestSupport.h"
 #include "platform/DialogFrontEnd.h"
+#include "platform/MessageBox.h"
 
 namespace dialogtest {
 namespace {
@@ -260,6 +262,44 @@ TEST_F(DialogControls, TheCaptionIsTheDialogsOwnText) {
         EXPECT_EQ(sendMessage(dlg, WM_GETTEXT, 4, text(caption)), 3);
         EXPECT_EQ(std::u16string(caption), u"Ren");
     });
+}
+
+intptr_t narrow(const char* t) { return reinterpret_cast<intptr_t>(t); }
+
+TEST_F(DialogControls, NarrowFormsSpeakTheAnsiCodePage) {
+    AnsiCodePageScope chinese(936);
+    inDialog([](WindowHandle dlg, RunningDialog& d) {
+        // "登录错误" in code page 936: four characters of two bytes each.
+        const char kLogonError[] = "\xB5\xC7\xC2\xBC\xB4\xED\xCE\xF3";
+        EXPECT_TRUE(setItemText(dlg, kNameEdit, kLogonError));
+        EXPECT_EQ(d.text(kNameEdit), u"登录错误");
+        char buffer[16];
+        EXPECT_EQ(getItemText(dlg, kNameEdit, buffer, sizeof buffer), 8u);
+        EXPECT_EQ(std::string(buffer), kLogonError);
+        EXPECT_EQ(getItemText(dlg, kNameEdit, buffer, 4), 2u);  // never half a character
+        EXPECT_EQ(std::string(buffer), "\xB5\xC7");
+        EXPECT_EQ(sendItemMessageNarrow(dlg, kNameEdit, WM_GETTEXTLENGTH, 0, 0), 8);
+        EXPECT_EQ(sendItemMessageNarrow(dlg, kDatabaseCombo, CB_ADDSTRING, 0, narrow(kLogonError)), 0);
+        EXPECT_EQ(d.items(kDatabaseCombo).at(0), u"登录错误");
+        EXPECT_EQ(sendItemMessageNarrow(dlg, kDatabaseCombo, CB_GETLBTEXTLEN, 0, 0), 8);
+        char item[9];
+        EXPECT_EQ(sendItemMessageNarrow(dlg, kDatabaseCombo, CB_GETLBTEXT, 0, narrow(item)), 8);
+        EXPECT_EQ(std::string(item), kLogonError);
+        EXPECT_EQ(sendMessageNarrow(dlg, WM_SETTEXT, 0, narrow(kLogonError)), 1);
+        EXPECT_EQ(d.caption(), u"登录错误");
+        char missing[4] = "abc";
+        EXPECT_EQ(getItemText(dlg, 999, missing, 4), 0u);
+        EXPECT_EQ(missing[0], '\0');
+    });
+}
+
+TEST_F(DialogControls, NarrowMessageBoxTextsAreReadInTheAnsiCodePage) {
+    AnsiCodePageScope western(1252);
+    EXPECT_EQ(messageBox(nullptr, "Gr\xFC\xDF" "e", static_cast<const char*>(nullptr), MB_OK), IDOK);
+    auto boxes = frontEnd.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, u"Grüße");
+    EXPECT_EQ(boxes[0].caption, u"Error");
 }
 
 }  // namespace

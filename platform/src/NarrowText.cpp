@@ -1,0 +1,99 @@
+// NarrowText.cpp - the narrow-text forms of the resource, dialog and message-box functions: the
+// same work on UTF-16, with narrow text in the platform's ANSI code page at the caller's side.
+#include <cstring>
+
+#include "BoundedText.h"
+#include "WindowModel.h"
+#include "platform/CodePage.h"
+#include "platform/DialogFrontEnd.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+
+namespace platform {
+
+namespace {
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+class NarrowTextPort : public TextPort {
+public:
+    std::u16string read(intptr_t pointer) const override {
+        const auto* text = reinterpret_cast<const char*>(pointer);
+        return text != nullptr ? narrowToWide(kAnsiCodePage, std::string(text)) : std::u16string();
+    }
+
+    size_t write(const std::u16string& text, intptr_t pointer, size_t size) const override {
+        return detail::copyNarrowBounded(kAnsiCodePage, text.data(), text.size(), reinterpret_cast<char*>(pointer),
+                                         size);
+    }
+
+    size_t measure(const std::u16string& text) const override { return wideToNarrow(kAnsiCodePage, text).size(); }
+};
+
+std::u16string wideOf(const char* text) {
+    return text != nullptr ? narrowToWide(kAnsiCodePage, std::string(text)) : std::u16string();
+}
+
+}  // namespace
+
+// Converted one character at a time, so that the cut falls between whole characters of the code
+// page (a double-byte character is never split).
+size_t detail::copyNarrowBounded(uint32_t codePage, const char16_t* text, size_t length, char* out, size_t size) {
+    if (out == nullptr || size == 0) return 0;
+    if (text == nullptr) length = 0;
+    size_t written = 0;
+    for (size_t i = 0; i < length;) {
+        size_t units = isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1]) ? 2 : 1;
+        std::string piece = wideToNarrow(codePage, std::u16string(text + i, units));
+        if (written + piece.size() > size - 1) break;
+        std::memcpy(out + written, piece.data(), piece.size());
+        written += piece.size();
+        i += units;
+    }
+    out[written] = '\0';
+    return written;
+}
+
+const TextPort& narrowTextPort() {
+    static const NarrowTextPort port;
+    return port;
+}
+
+size_t loadStringFrom(const ResourceTable* table, uint32_t id, char* buffer, size_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    const ResourceString* found = findStringIn(table, id);
+    if (found == nullptr) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return detail::copyNarrowBounded(kAnsiCodePage, found->text, found->length, buffer, size);
+}
+
+size_t getItemText(WindowHandle dialog, int id, char* buffer, size_t size) {
+    return static_cast<size_t>(
+        sendToItem(dialog, id, WM_GETTEXT, size, reinterpret_cast<intptr_t>(buffer), narrowTextPort()));
+}
+
+bool setItemText(WindowHandle dialog, int id, const char* text) {
+    return sendToItem(dialog, id, WM_SETTEXT, 0, reinterpret_cast<intptr_t>(text), narrowTextPort()) > 0;
+}
+
+intptr_t sendMessageNarrow(WindowHandle window, uint32_t message, uintptr_t word, intptr_t longParam) {
+    return sendToWindow(window, message, word, longParam, narrowTextPort());
+}
+
+intptr_t sendItemMessageNarrow(WindowHandle dialog, int id, uint32_t message, uintptr_t word, intptr_t longParam) {
+    return sendToItem(dialog, id, message, word, longParam, narrowTextPort());
+}
+
+int messageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) {
+    MessageBoxRequest box;
+    box.owner = owner;
+    box.text = wideOf(text);
+    box.caption = caption != nullptr ? wideOf(caption) : kDefaultBoxCaption;
+    box.style = style;
+    return showMessageBoxRequest(box);
+}
+
+}  // namespace platform
