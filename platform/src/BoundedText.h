@@ -7,6 +7,9 @@
 
 namespace platform::detail {
 
+inline bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // `length` UTF-16 units of `text` into `out` (room for `size` units): at most size - 1 units,
 // never half a surrogate pair. Answers the units written; 0 and nothing written for a null `out`
 // or size 0.

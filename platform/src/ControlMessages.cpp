@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "WindowModel.h"
+#include "platform/CRuntime.h"
 
 namespace platform {
 
@@ -14,17 +15,8 @@ constexpr size_t kLargestEditLimit = 0x7FFFFFFE;
 bool isCombo(const ControlWindow* c) { return c->kind == ControlKind::ComboBox; }
 bool isDropDownList(const ControlWindow* c) { return isCombo(c) && (c->style & CBS_TYPEMASK) == CBS_DROPDOWNLIST; }
 
-char16_t foldCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
-// Item order of sorted boxes and the exact-match search: without regard to (ASCII) case.
-int compareIgnoringCase(const std::u16string& a, const std::u16string& b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        char16_t x = foldCase(a[i]), y = foldCase(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+// Item order of sorted boxes and the exact-match search: without regard to case.
+int compareIgnoringCase(const std::u16string& a, const std::u16string& b) { return crt::wcsicmp(a.c_str(), b.c_str()); }
 
 bool validIndex(const ControlWindow* c, intptr_t index) {
     return index >= 0 && index < static_cast<intptr_t>(c->items.size());

@@ -1,7 +1,5 @@
 // NarrowText.cpp - the narrow-text forms of the resource, dialog and message-box functions: the
 // same work on UTF-16, with narrow text in the platform's ANSI code page at the caller's side.
-#include <cstring>
-
 #include "BoundedText.h"
 #include "WindowModel.h"
 #include "platform/CodePage.h"
@@ -12,9 +10,6 @@
 namespace platform {
 
 namespace {
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 class NarrowTextPort : public TextPort {
 public:
@@ -36,24 +31,6 @@ std::u16string wideOf(const char* text) {
 }
 
 }  // namespace
-
-// Converted one character at a time, so that the cut falls between whole characters of the code
-// page (a double-byte character is never split).
-size_t detail::copyNarrowBounded(uint32_t codePage, const char16_t* text, size_t length, char* out, size_t size) {
-    if (out == nullptr || size == 0) return 0;
-    if (text == nullptr) length = 0;
-    size_t written = 0;
-    for (size_t i = 0; i < length;) {
-        size_t units = isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1]) ? 2 : 1;
-        std::string piece = wideToNarrow(codePage, std::u16string(text + i, units));
-        if (written + piece.size() > size - 1) break;
-        std::memcpy(out + written, piece.data(), piece.size());
-        written += piece.size();
-        i += units;
-    }
-    out[written] = '\0';
-    return written;
-}
 
 const TextPort& narrowTextPort() {
     static const NarrowTextPort port;

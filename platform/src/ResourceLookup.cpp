@@ -1,10 +1,9 @@
 // ResourceLookup.cpp - finding strings, dialog templates and binary resources in a module's
 // table, and loading a string into a caller's buffer.
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 
 #include "BoundedText.h"
+#include "platform/CRuntime.h"
 #include "platform/Resources.h"
 
 namespace platform {
@@ -15,13 +14,7 @@ bool usable(const ResourceTable* table) {
     return table != nullptr && table->magic == kResourceTableMagic && table->version == kResourceTableVersion;
 }
 
-bool sameNameIgnoringCase(const char* a, const char* b) {
-    if (a == nullptr || b == nullptr) return false;
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
+bool sameNameIgnoringCase(const char* a, const char* b) { return crt::stricmp(a, b) == 0; }
 
 bool typeMatches(const BinaryResource& resource, ResourceType type) {
     if (type.name != nullptr) return resource.typeName != nullptr && sameNameIgnoringCase(resource.typeName, type.name);

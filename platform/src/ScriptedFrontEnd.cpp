@@ -2,20 +2,9 @@
 // message boxes from a queue, and recording both for the test to read.
 #include "platform/ScriptedFrontEnd.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/CRuntime.h"
 
 namespace platform {
-
-namespace {
-
-bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
-}  // namespace
 
 void ScriptedFrontEnd::expectDialog(const std::string& templateName, DialogScript script) {
     std::lock_guard<std::mutex> guard(lock_);
@@ -59,7 +48,7 @@ void ScriptedFrontEnd::runDialog(RunningDialog& dialog) {
         std::lock_guard<std::mutex> guard(lock_);
         if (!scripts_.empty()) {
             shown.expectedName = scripts_.front().first;
-            if (sameNameIgnoringCase(shown.expectedName, shown.templateName)) {
+            if (crt::stricmp(shown.expectedName.c_str(), shown.templateName.c_str()) == 0) {
                 script = std::move(scripts_.front().second);
                 scripts_.pop_front();
                 shown.scripted = true;

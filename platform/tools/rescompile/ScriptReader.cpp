@@ -181,14 +181,21 @@ private:
         dialog.style |= platform::DS_SETFONT;
     }
 
+    // The caption and font lines, which dialog and translate blocks share; false for other lines.
+    bool captionOrFontLine(const std::vector<Token>& t, DialogEntry& dialog) {
+        if (isWord(t[0], "font")) {
+            fontLine(t, dialog);
+            return true;
+        }
+        if (!isWord(t[0], "caption")) return false;
+        expectCount(t, 2, "caption \"text\"");
+        dialog.caption = text(t[1], "the caption");
+        return true;
+    }
+
     void dialogLine(const std::vector<Token>& t) {
         DialogEntry& dialog = currentDialog();
-        if (isWord(t[0], "caption")) {
-            expectCount(t, 2, "caption \"text\"");
-            dialog.caption = text(t[1], "the caption");
-            return;
-        }
-        if (isWord(t[0], "font")) return fontLine(t, dialog);
+        if (captionOrFontLine(t, dialog)) return;
         if (isWord(t[0], "rect")) {
             expectCount(t, 5, "rect <x> <y> <width> <height>");
             dialog.x = coordinate(t[1], "x");
@@ -273,12 +280,7 @@ private:
     // control is translated once, so one line's translation never feeds the next line.
     void translateLine(const std::vector<Token>& t) {
         DialogEntry& dialog = currentDialog();
-        if (isWord(t[0], "caption")) {
-            expectCount(t, 2, "caption \"text\"");
-            dialog.caption = text(t[1], "the caption");
-            return;
-        }
-        if (isWord(t[0], "font")) return fontLine(t, dialog);
+        if (captionOrFontLine(t, dialog)) return;
         if (t.size() != 3 || !t[0].quoted || !isWord(t[1], "->") || !t[2].quoted)
             fail("expected: caption \"text\" | font <points> \"face\" | \"source\" -> \"translation\"");
         std::u16string source = text(t[0], "the source text");
