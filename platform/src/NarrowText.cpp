@@ -11,31 +11,9 @@ namespace platform {
 
 namespace {
 
-class NarrowTextPort : public TextPort {
-public:
-    std::u16string read(intptr_t pointer) const override {
-        const auto* text = reinterpret_cast<const char*>(pointer);
-        return text != nullptr ? narrowToWide(kAnsiCodePage, std::string(text)) : std::u16string();
-    }
-
-    size_t write(const std::u16string& text, intptr_t pointer, size_t size) const override {
-        return detail::copyNarrowBounded(kAnsiCodePage, text.data(), text.size(), reinterpret_cast<char*>(pointer),
-                                         size);
-    }
-
-    size_t measure(const std::u16string& text) const override { return wideToNarrow(kAnsiCodePage, text).size(); }
-};
-
-std::u16string wideOf(const char* text) {
-    return text != nullptr ? narrowToWide(kAnsiCodePage, std::string(text)) : std::u16string();
-}
+std::u16string wideOf(const char* text) { return narrowTextPort().read(reinterpret_cast<intptr_t>(text)); }
 
 }  // namespace
-
-const TextPort& narrowTextPort() {
-    static const NarrowTextPort port;
-    return port;
-}
 
 size_t loadStringFrom(const ResourceTable* table, uint32_t id, char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) return 0;

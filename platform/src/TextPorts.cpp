@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BoundedText.h"
+#include "platform/CodePage.h"
 #include "WindowModel.h"
 
 namespace platform {
@@ -23,10 +24,30 @@ public:
     size_t measure(const std::u16string& text) const override { return text.size(); }
 };
 
+class NarrowTextPort : public TextPort {
+public:
+    std::u16string read(intptr_t pointer) const override {
+        const auto* text = reinterpret_cast<const char*>(pointer);
+        return text != nullptr ? narrowToWide(kAnsiCodePage, std::string(text)) : std::u16string();
+    }
+
+    size_t write(const std::u16string& text, intptr_t pointer, size_t size) const override {
+        return detail::copyNarrowBounded(kAnsiCodePage, text.data(), text.size(), reinterpret_cast<char*>(pointer),
+                                         size);
+    }
+
+    size_t measure(const std::u16string& text) const override { return wideToNarrow(kAnsiCodePage, text).size(); }
+};
+
 }  // namespace
 
 const TextPort& wideTextPort() {
     static const WideTextPort port;
+    return port;
+}
+
+const TextPort& narrowTextPort() {
+    static const NarrowTextPort port;
     return port;
 }
 
