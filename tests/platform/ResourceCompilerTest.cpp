@@ -17,10 +17,14 @@ struct Outcome {
     bool wroteTable = false;
 };
 
-// The test's own folder (ctest names it); run by hand, the system's temporary folder.
+// A folder of the running test's own inside the area's folder (ctest names it; run by hand, the
+// system's temporary folder): ctest runs the tests of one area side by side.
 std::string workFolder() {
     const char* work = std::getenv("N3V_TEST_WORK");
-    return work != nullptr ? work : std::filesystem::temp_directory_path().string();
+    std::filesystem::path folder = work != nullptr ? work : std::filesystem::temp_directory_path();
+    folder /= std::string("rescompile-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    return folder.string();
 }
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
