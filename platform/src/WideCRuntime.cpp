@@ -1,5 +1,5 @@
-// WideCRuntime.cpp - the wide C-runtime text functions over ICU that the strings add to the
-// platform's comparisons and case mappings: search and in-place upper-casing.
+// WideCRuntime.cpp - search and in-place upper-casing of UTF-16 text over ICU, surrogate pairs
+// taken as one character.
 #include "platform/WideCRuntime.h"
 
 #include <unicode/uchar.h>
@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 
 namespace platform::crt {
+
 const char16_t* wcsstr(const char16_t* text, const char16_t* needle) {
     if (text == nullptr || needle == nullptr) return nullptr;
     return u_strstr(text, needle);

@@ -4,6 +4,8 @@
 
 namespace MorlibKQ500 {
 
-void ThrowBadAllocation() { throw SBadAllocation(); }
+void ThrowBadAllocation() {
+    throw SBadAllocation();
+}
 
 }  // namespace MorlibKQ500

@@ -9,8 +9,12 @@
 namespace MorlibKQ500 {
 namespace {
 
-bool isLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isTrailSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isLeadSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isTrailSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "CompareOrder.h"
 #include "NarrowWalk.h"
 #include "morlib/Assert.h"
 #include "morlib/NumberDigits.h"
@@ -11,8 +12,6 @@
 
 namespace MorlibKQ500 {
 namespace {
-
-int clampOrder(int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); }
 
 // Whether `pattern` (whose characters are all valid) starts at `at`, comparing character by
 // character: characters of different byte length differ.
@@ -50,12 +49,12 @@ bool SAnsiString::operator==(const SAnsiString& other) const {
 
 int SAnsiString::compare(const SAnsiString& other) const {
     // strcmp orders by unsigned bytes.
-    return clampOrder(std::strcmp(c_str(), other.c_str()));
+    return internal::clampOrder(std::strcmp(c_str(), other.c_str()));
 }
 
 int SAnsiString::compareBinary(const SAnsiString& other) const {
     if (getLength() != other.getLength()) return getLength() < other.getLength() ? -1 : 1;
-    return clampOrder(std::memcmp(c_str(), other.c_str(), getLength()));
+    return internal::clampOrder(std::memcmp(c_str(), other.c_str(), getLength()));
 }
 
 int SAnsiString::collate(const SAnsiString& other) const {
@@ -66,8 +65,9 @@ int SAnsiString::collate(const SAnsiString& other) const {
 
 int SAnsiString::compareNoCase(const SAnsiString& other) const {
     int order = platform::crt::mbsicoll(c_str(), other.c_str());
-    if (order == platform::crt::kCollateError) order = platform::crt::stricmp(c_str(), other.c_str());
-    return clampOrder(order);
+    if (order == platform::crt::kCollateError)
+        order = platform::crt::stricmp(c_str(), other.c_str());
+    return internal::clampOrder(order);
 }
 
 SAnsiString::Iterator SAnsiString::find(const SAnsiString& other) const {
@@ -107,11 +107,17 @@ SAnsiString::Iterator SAnsiString::advance(Iterator it, uint32_t n) const {
     return internal::advanceChars(clamp(it), n);
 }
 
-SMBChar SAnsiString::charAt(Iterator it) const { return SMBChar(clamp(it)); }
+SMBChar SAnsiString::charAt(Iterator it) const {
+    return SMBChar(clamp(it));
+}
 
-SMBChar SAnsiString::getAt(uint32_t index) const { return SMBChar(advance(begin(), index)); }
+SMBChar SAnsiString::getAt(uint32_t index) const {
+    return SMBChar(advance(begin(), index));
+}
 
-SAnsiString SAnsiString::left(uint32_t n) const { return leftOf(advance(begin(), n)); }
+SAnsiString SAnsiString::left(uint32_t n) const {
+    return leftOf(advance(begin(), n));
+}
 
 SAnsiString SAnsiString::leftOf(Iterator it) const {
     it = clamp(it);
@@ -188,7 +194,8 @@ bool SAnsiString::setAt(Iterator& it, SMBChar c) {
     int newBytes = c.getLength();
     int oldBytes = internal::mbLengthAt(it);
     bool valid = newBytes > 0 && oldBytes >= 0;
-    MORLIB_ASSERT_MSG(valid, "SString::setAt: Cannot set because c is not a valid character in this locale");
+    MORLIB_ASSERT_MSG(
+        valid, "SString::setAt: Cannot set because c is not a valid character in this locale");
     if (!valid) return false;
     auto offset = static_cast<uint32_t>(it - begin());
     uint32_t length = getLength();
@@ -196,7 +203,8 @@ bool SAnsiString::setAt(Iterator& it, SMBChar c) {
     reserve(newLength);
     char* text = writableText();
     if (oldBytes != newBytes) {
-        std::memmove(text + offset + newBytes, text + offset + oldBytes, length - offset - oldBytes);
+        std::memmove(text + offset + newBytes, text + offset + oldBytes,
+                     length - offset - oldBytes);
     }
     std::memcpy(text + offset, c.getBytes(), newBytes);
     setLength(newLength);

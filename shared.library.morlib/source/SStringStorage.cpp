@@ -41,7 +41,8 @@ std::atomic<int> g_allocationsBeforeFailure{-1};
 bool allocationRefusedForTest() {
     int left = g_allocationsBeforeFailure.load(std::memory_order_relaxed);
     while (left > 0) {
-        if (g_allocationsBeforeFailure.compare_exchange_weak(left, left - 1, std::memory_order_relaxed))
+        if (g_allocationsBeforeFailure.compare_exchange_weak(left, left - 1,
+                                                             std::memory_order_relaxed))
             return false;
     }
     return left == 0;
@@ -54,13 +55,21 @@ size_t blockBytesFor(uint64_t capacity) {
     return static_cast<size_t>(bytes);
 }
 
-std::atomic_ref<uint32_t> countOf(uint32_t& refCount) { return std::atomic_ref<uint32_t>(refCount); }
+std::atomic_ref<uint32_t> countOf(uint32_t& refCount) {
+    return std::atomic_ref<uint32_t>(refCount);
+}
 
 }  // namespace
 
-SStringBuffer<char>* GetStaticEmptyAnsiBuffer() { return &g_emptyAnsiBlock.header; }
-SStringBuffer<char16_t>* GetStaticEmptyWideBuffer() { return &g_emptyWideBlock.header; }
-SStringBuffer<char>* GetStaticEmptyBuffer() { return &g_emptyAnsiBlock.header; }
+SStringBuffer<char>* GetStaticEmptyAnsiBuffer() {
+    return &g_emptyAnsiBlock.header;
+}
+SStringBuffer<char16_t>* GetStaticEmptyWideBuffer() {
+    return &g_emptyWideBlock.header;
+}
+SStringBuffer<char>* GetStaticEmptyBuffer() {
+    return &g_emptyAnsiBlock.header;
+}
 
 namespace testhooks {
 void FailStringAllocationsAfter(int allowed) {
@@ -75,11 +84,6 @@ typename SStringStorage<CharT>::Buffer* SStringStorage<CharT>::staticEmptyBuffer
     } else {
         return GetStaticEmptyWideBuffer();
     }
-}
-
-template <typename CharT>
-bool SStringStorage<CharT>::isShared(Buffer* block) {
-    return block->isStatic() || countOf(block->refCount).load(std::memory_order_acquire) != 1;
 }
 
 template <typename CharT>
@@ -123,12 +127,6 @@ void SStringStorage<CharT>::replaceBuffer(Buffer* fresh) {
 }
 
 template <typename CharT>
-void SStringStorage<CharT>::setLength(uint32_t n) {
-    buffer_->chars()[n] = 0;
-    buffer_->length = n;
-}
-
-template <typename CharT>
 void SStringStorage<CharT>::moveToNewBlock(uint64_t n) {
     Buffer* old = buffer_;
     Buffer* fresh = newBlock(n);
@@ -162,7 +160,8 @@ SStringStorage<CharT>::SStringStorage(const CharT* text) : buffer_(staticEmptyBu
 }
 
 template <typename CharT>
-SStringStorage<CharT>::SStringStorage(const CharT* text, uint32_t count) : buffer_(staticEmptyBuffer()) {
+SStringStorage<CharT>::SStringStorage(const CharT* text, uint32_t count)
+    : buffer_(staticEmptyBuffer()) {
     if (text == nullptr || count == 0) return;
     allocate(uint64_t{count} + 1);
     CharT* out = writableText();
@@ -177,7 +176,8 @@ SStringStorage<CharT>::SStringStorage(const CharT* text, uint32_t count) : buffe
 }
 
 template <typename CharT>
-SStringStorage<CharT>::SStringStorage(const SStringStorage& other) noexcept : buffer_(staticEmptyBuffer()) {
+SStringStorage<CharT>::SStringStorage(const SStringStorage& other) noexcept
+    : buffer_(staticEmptyBuffer()) {
     attachBuffer(other.buffer_, false);
 }
 
@@ -257,13 +257,16 @@ void SStringStorage<CharT>::reserve(uint32_t n) {
 }
 
 template <typename CharT>
-void SStringStorage<CharT>::append(const CharT* text, uint32_t n) {
+void SStringStorage<CharT>::appendGrowing(const CharT* text, uint32_t n) {
     if (n == 0 || text == nullptr) return;
     Buffer* old = buffer_;
     const uint64_t length = old->length;
     const uint64_t capacity = old->capacity;
-    MORLIB_ASSERT(length + n + 1 <= UINT32_MAX);
-    if (length + n + 1 > UINT32_MAX) return;
+    bool lengthFits = length + n + 1 <= UINT32_MAX;
+    if (!lengthFits) {
+        MORLIB_ASSERT(lengthFits);
+        return;
+    }
 
     // A text from our own characters is read at the same offset of whatever block holds them
     // after growth, and never beyond our own text.
@@ -275,16 +278,14 @@ void SStringStorage<CharT>::append(const CharT* text, uint32_t n) {
 
     bool shared = isShared(old);
     if (capacity >= length + n + 1) {
-        if (!shared && n == 1) {
-            writableText()[length] = text[0];
-            setLength(static_cast<uint32_t>(length + 1));
-            return;
-        }
         if (shared) moveToNewBlock(length + n + 1);
     } else if (!shared) {
         uint64_t grown = 2 * length + n + 1;
-        MORLIB_ASSERT(grown <= UINT32_MAX);
-        if (grown > UINT32_MAX) return;
+        bool capacityFits = grown <= UINT32_MAX;
+        if (!capacityFits) {
+            MORLIB_ASSERT(capacityFits);
+            return;
+        }
         growInPlace(grown);
     } else {
         moveToNewBlock(2 * length + n + 1);

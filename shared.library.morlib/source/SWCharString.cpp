@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "CompareOrder.h"
 #include "morlib/Assert.h"
+#include "platform/CRuntime.h"
 #include "platform/WideCRuntime.h"
 
 namespace MorlibKQ500 {
 namespace {
-
-int clampOrder(int order) { return order < 0 ? -1 : (order > 0 ? 1 : 0); }
 
 int compareUnits(const char16_t* a, const char16_t* b) {
     for (; *a != 0 && *a == *b; ++a, ++b) {
@@ -39,8 +39,9 @@ int SWCharString::collate(const SWCharString& other) const {
 
 int SWCharString::compareNoCase(const SWCharString& other) const {
     int order = platform::crt::wcsicoll(c_str(), other.c_str());
-    if (order == platform::crt::kCollateError) order = platform::crt::wcsicmp(c_str(), other.c_str());
-    return clampOrder(order);
+    if (order == platform::crt::kCollateError)
+        order = platform::crt::wcsicmp(c_str(), other.c_str());
+    return internal::clampOrder(order);
 }
 
 SWCharString::Iterator SWCharString::find(const SWCharString& other) const {
@@ -99,7 +100,8 @@ SWCharString& SWCharString::operator+=(const SWCharString& other) {
 }
 
 SWCharString& SWCharString::operator+=(const char16_t* text) {
-    if (text != nullptr) append(text, static_cast<uint32_t>(std::char_traits<char16_t>::length(text)));
+    if (text != nullptr)
+        append(text, static_cast<uint32_t>(std::char_traits<char16_t>::length(text)));
     return *this;
 }
 

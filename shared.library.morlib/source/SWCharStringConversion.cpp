@@ -44,7 +44,9 @@ bool SWCharString::fromMBCS(const char* text) {
     return true;
 }
 
-uint32_t SWCharString::getNBytesForMBCS() const { return internal::narrowBytesNeeded(c_str()); }
+uint32_t SWCharString::getNBytesForMBCS() const {
+    return internal::narrowBytesNeeded(c_str());
+}
 
 uint32_t SWCharString::toMBCS(char* buffer, uint32_t size) const {
     if (buffer == nullptr || size == 0) return 0;

@@ -50,7 +50,9 @@ bool mapCharCase(char* at, size_t size, uint32_t& byteCount, char16_t (*map)(cha
 
 }  // namespace
 
-void MakeUpperCase(char16_t* text, size_t /*size*/) { platform::crt::wcsupr(text); }
+void MakeUpperCase(char16_t* text, size_t /*size*/) {
+    platform::crt::wcsupr(text);
+}
 
 void MakeUpperCase(char* text, size_t size) {
     if (text == nullptr || text[0] == 0) return;

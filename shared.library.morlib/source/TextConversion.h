@@ -15,13 +15,13 @@ inline constexpr int kMaxNarrowCharBytes = 8;
 
 // Keeps the caller's errno across the C runtime's conversion calls.
 class ErrnoGuard {
-public:
+  public:
     ErrnoGuard() : saved_(errno) {}
     ~ErrnoGuard() { errno = saved_; }
     ErrnoGuard(const ErrnoGuard&) = delete;
     ErrnoGuard& operator=(const ErrnoGuard&) = delete;
 
-private:
+  private:
     int saved_;
 };
 

@@ -9,13 +9,16 @@ namespace {
 constexpr const char* kNoMessage = "no message";
 }
 
-bool IsAssertEnabled(const char* /*sourceFile*/) { return false; }
+bool IsAssertEnabled(const char* /*sourceFile*/) {
+    return false;
+}
 
 void ReportAssert(const char* sourceFile, int line, const char* expression) {
     ReportAssertFailure(sourceFile, line, expression, kNoMessage);
 }
 
-void ReportAssertWithMessage(const char* sourceFile, int line, const char* expression, const char* message) {
+void ReportAssertWithMessage(const char* sourceFile, int line, const char* expression,
+                             const char* message) {
     ReportAssertFailure(sourceFile, line, expression, message);
 }
 
@@ -23,10 +26,15 @@ void ReportAssertWithMessage(const char* sourceFile, int line, const char* expre
 void ReportAssertFailure(const char* /*sourceFile*/, int /*line*/, const char* /*expression*/,
                          const char* /*message*/) {}
 
-bool IsTraceEnabled(int /*level*/, const char* /*sourceFilePath*/) { return false; }
+bool IsTraceEnabled(int /*level*/, const char* /*sourceFilePath*/) {
+    return false;
+}
 
-void TraceMessage(int /*level*/, const char* /*sourceFile*/, int /*line*/, const SAnsiString& /*text*/) {}
+void TraceMessage(int /*level*/, const char* /*sourceFile*/, int /*line*/,
+                  const SAnsiString& /*text*/) {}
 
-int dispatchTrace(int /*level*/, const SAnsiString& /*text*/) { return 0; }
+int dispatchTrace(int /*level*/, const SAnsiString& /*text*/) {
+    return 0;
+}
 
 }  // namespace MorlibKQ500

@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 
 class CodePageScope {
-public:
+  public:
     explicit CodePageScope(uint32_t codePage) { platform::setAnsiCodePage(codePage); }
     ~CodePageScope() { platform::setAnsiCodePage(0); }
     CodePageScope(const CodePageScope&) = delete;

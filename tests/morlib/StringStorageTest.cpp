@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "AllocationFaultScope.h"
 #include "morlib/SAnsiString.h"
 #include "morlib/SWCharString.h"
-#include "morlib/StringAllocationFault.h"
 
 using namespace MorlibKQ500;
 
@@ -20,25 +20,22 @@ struct AnsiProbe : SAnsiString {
     using SAnsiString::SAnsiString;
 };
 
-uint32_t countOf(const SAnsiString& s) { return s.getStringBuffer()->refCount; }
+uint32_t countOf(const SAnsiString& s) {
+    return s.getStringBuffer()->refCount;
+}
 
 bool sharesBlock(const SAnsiString& a, const SAnsiString& b) {
     return a.getStringBuffer() == b.getStringBuffer();
 }
 
-// Switches the allocation fault off again however a test ends.
-class AllocationFault {
-public:
-    explicit AllocationFault(int allowed) { testhooks::FailStringAllocationsAfter(allowed); }
-    ~AllocationFault() { testhooks::FailStringAllocationsAfter(-1); }
-};
-
-std::string text(const SAnsiString& s) { return std::string(s.c_str(), s.getLength()); }
+std::string text(const SAnsiString& s) {
+    return std::string(s.c_str(), s.getLength());
+}
 
 }  // namespace
 
 TEST(StringStorage, EmptyStringsUseTheStaticBlockAndNeverAllocate) {
-    AllocationFault noHeap(0);
+    AllocationFaultScope noHeap(0);
     SAnsiString fromDefault, fromNull(static_cast<const char*>(nullptr)), fromEmpty("");
     SWCharString wideDefault, wideEmpty(u"");
     for (const SAnsiString* s : {&fromDefault, &fromNull, &fromEmpty})
@@ -270,7 +267,7 @@ TEST(StringStorage, AFailedAllocationKeepsTheOldValue) {
     SAnsiString s("old value");
     SAnsiString shared(s);
     {
-        AllocationFault refuse(0);
+        AllocationFaultScope refuse(0);
         EXPECT_THROW(shared += "more", std::bad_alloc);
         EXPECT_THROW(s.reserve(1000), std::bad_alloc);
         EXPECT_THROW(s.append(std::string(100, 'y').c_str(), 100), std::bad_alloc);
@@ -285,7 +282,8 @@ TEST(StringStorage, MovesLeaveTheSourceEmpty) {
     const void* block = source.getStringBuffer();
     SAnsiString target(std::move(source));
     EXPECT_EQ(target.getStringBuffer(), block);
-    EXPECT_EQ(source.getStringBuffer(), GetStaticEmptyAnsiBuffer());  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(source.getStringBuffer(),
+              GetStaticEmptyAnsiBuffer());  // NOLINT(bugprone-use-after-move)
     SAnsiString other("x");
     other = std::move(target);
     EXPECT_EQ(other.getStringBuffer(), block);

@@ -1,13 +1,11 @@
-// WideCRuntime.h - the C runtime's wide text functions that the strings use, over UTF-16 units
-// (char16_t) and ICU: collation with and without case, search, upper-casing and one-unit case.
+// WideCRuntime.h - the C runtime's wide text functions that the strings use beside those of
+// CRuntime.h, over UTF-16 units (char16_t) and ICU: search and in-place upper-casing.
 #pragma once
 
 #include "platform/Abi.h"
 #include "platform/CRuntime.h"
 
 namespace platform::crt {
-
-// Collation (wcscoll, wcsicoll), wcsicmp and towupper/towlower are declared in CRuntime.h.
 
 // First occurrence of `needle` in `text`; `text` itself for an empty needle; null when absent or
 // when either argument is null.

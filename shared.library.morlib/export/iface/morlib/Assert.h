@@ -10,26 +10,27 @@ bool IsAssertEnabled(const char* sourceFile);
 // Reports a failed check with the message "no message".
 void ReportAssert(const char* sourceFile, int line, const char* expression);
 
-void ReportAssertWithMessage(const char* sourceFile, int line, const char* expression, const char* message);
+void ReportAssertWithMessage(const char* sourceFile, int line, const char* expression,
+                             const char* message);
 
 // Formats "assert failure: (file:line). (expression : message)." and sends it to the trace sinks.
-void ReportAssertFailure(const char* sourceFile, int line, const char* expression, const char* message);
+void ReportAssertFailure(const char* sourceFile, int line, const char* expression,
+                         const char* message);
 
 }  // namespace MorlibKQ500
 
 // A check as the library writes it: the condition is evaluated only behind the gate, and nothing
 // changes for the caller when it fails.
-#define MORLIB_ASSERT(condition)                                                       \
-    do {                                                                               \
-        if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition))             \
-            ::MorlibKQ500::ReportAssert(__FILE_NAME__, __LINE__, #condition);          \
+#define MORLIB_ASSERT(condition)                                              \
+    do {                                                                      \
+        if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition))    \
+            ::MorlibKQ500::ReportAssert(__FILE_NAME__, __LINE__, #condition); \
     } while (0)
 
-#define MORLIB_ASSERT_MSG(condition, message)                                          \
-    do {                                                                               \
-        if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition))             \
-            ::MorlibKQ500::ReportAssertWithMessage(__FILE_NAME__, __LINE__, #condition, \
-                                                   message);                           \
+#define MORLIB_ASSERT_MSG(condition, message)                                                     \
+    do {                                                                                          \
+        if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition))                        \
+            ::MorlibKQ500::ReportAssertWithMessage(__FILE_NAME__, __LINE__, #condition, message); \
     } while (0)
 
 // A check of a condition computed beforehand (the result of a call that runs in any case),

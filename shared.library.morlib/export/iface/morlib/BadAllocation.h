@@ -7,7 +7,7 @@
 namespace MorlibKQ500 {
 
 class SBadAllocation : public std::bad_alloc {
-public:
+  public:
     const char* what() const noexcept override { return "bad allocation"; }
 };
 

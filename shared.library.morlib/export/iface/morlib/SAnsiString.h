@@ -10,7 +10,7 @@
 namespace MorlibKQ500 {
 
 class SAnsiString : public SStringStorage<char> {
-public:
+  public:
     using SStringStorage<char>::SStringStorage;
     SAnsiString() noexcept = default;
     // One character: the empty character gives the empty string; bytes that are not a valid
@@ -27,10 +27,10 @@ public:
 
     // Comparisons: negative, 0 or positive; compare, compareBinary and compareNoCase answer
     // exactly -1, 0 or 1.
-    bool operator==(const SAnsiString& other) const;  // byte by byte up to the terminator
-    int compare(const SAnsiString& other) const;      // unsigned bytes up to the terminator
+    bool operator==(const SAnsiString& other) const;    // byte by byte up to the terminator
+    int compare(const SAnsiString& other) const;        // unsigned bytes up to the terminator
     int compareBinary(const SAnsiString& other) const;  // the shorter first, then the bytes
-    int collate(const SAnsiString& other) const;      // code-page collation, else by codes
+    int collate(const SAnsiString& other) const;        // code-page collation, else by codes
     int compareNoCase(const SAnsiString& other) const;
 
     // Search, character by character; what is not found answers end().
@@ -86,12 +86,14 @@ public:
     // text is cut to fit and always terminated; 0 when nothing fits.
     uint32_t toWide(char16_t* buffer, uint32_t byteSize) const;
 
-private:
+  private:
     // `it` when it points into this text, else end().
     Iterator clamp(Iterator it) const { return it >= begin() && it <= end() ? it : end(); }
 };
 
 // A new string from a C string (such as the text from an iterator to the end).
-inline SAnsiString makeSAnsiString(const char* text) { return SAnsiString(text); }
+inline SAnsiString makeSAnsiString(const char* text) {
+    return SAnsiString(text);
+}
 
 }  // namespace MorlibKQ500

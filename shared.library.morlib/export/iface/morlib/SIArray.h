@@ -11,7 +11,7 @@ namespace MorlibKQ500 {
 
 template <typename T>
 class SIArray {
-public:
+  public:
     // The growth step that lets the array choose: 4 while it is small, then an eighth of it.
     static constexpr int kDefaultGrowBy = -1;
 
@@ -60,7 +60,7 @@ public:
         elements_.resize(wanted);
     }
 
-private:
+  private:
     size_t defaultStep() const {
         constexpr size_t kSmallArray = 40;
         constexpr size_t kSmallStep = 4;

@@ -7,7 +7,7 @@
 namespace MorlibKQ500 {
 
 class SMBChar {
-public:
+  public:
     static constexpr int kMaxBytes = 6;
 
     constexpr SMBChar() noexcept = default;
@@ -28,7 +28,7 @@ public:
     // one, so the empty character equals only the empty character).
     bool operator==(const SMBChar& other) const;
 
-private:
+  private:
     char bytes_[kMaxBytes] = {};
 };
 

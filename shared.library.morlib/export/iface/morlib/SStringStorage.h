@@ -2,6 +2,7 @@
 // counted block, shared by copies and copied by the first change (copy on write), and growth.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "morlib/SStringBuffer.h"
@@ -13,7 +14,7 @@ namespace MorlibKQ500 {
 // reserve() first, which is the one place where a shared block is copied.
 template <typename CharT>
 class SStringStorage {
-public:
+  public:
     using Buffer = SStringBuffer<CharT>;
     // An iterator points into the string's block; the end iterator points at the terminator.
     using Iterator = const CharT*;
@@ -51,7 +52,17 @@ public:
     void reserve(uint32_t n);
 
     // Appends `n` characters of `text`, which may lie in this string's own text.
-    void append(const CharT* text, uint32_t n);
+    void append(const CharT* text, uint32_t n) {
+        // One character into room is a single store (the common case, inline); the rest grows.
+        Buffer* block = buffer_;
+        if (n == 1 && text != nullptr && text != end() && block->length + 1 < block->capacity &&
+            !isShared(block)) {
+            block->chars()[block->length] = text[0];
+            setLength(block->length + 1);
+            return;
+        }
+        appendGrowing(text, n);
+    }
 
     const CharT* c_str() const { return buffer_->chars(); }
     Iterator begin() const { return buffer_->chars(); }
@@ -61,7 +72,7 @@ public:
     bool isEmpty() const { return buffer_->length == 0; }
     const Buffer* getStringBuffer() const { return buffer_; }
 
-protected:
+  protected:
     // A new unshared block for `n` characters including the terminator (plus the slack),
     // holding the empty text. Throws SBadAllocation when the size does not fit or the heap
     // refuses.
@@ -75,7 +86,10 @@ protected:
     void replaceBuffer(Buffer* fresh);
 
     // Writes the terminator at `n` and stores `n` as the length (`n` below the capacity).
-    void setLength(uint32_t n);
+    void setLength(uint32_t n) {
+        buffer_->chars()[n] = 0;
+        buffer_->length = n;
+    }
 
     // The characters for writing: only after reserve() has made the block unshared.
     CharT* writableText() { return buffer_->chars(); }
@@ -83,9 +97,14 @@ protected:
     static bool releaseBuffer(Buffer* block, bool wipe);
     void attachBuffer(Buffer* block, bool wipe);
 
-private:
+  private:
     static Buffer* staticEmptyBuffer();
-    static bool isShared(Buffer* block);
+    // Static blocks count as shared; a count of 1 is ours alone.
+    static bool isShared(Buffer* block) {
+        return block->isStatic() ||
+               std::atomic_ref<uint32_t>(block->refCount).load(std::memory_order_acquire) != 1;
+    }
+    void appendGrowing(const CharT* text, uint32_t n);
     // A private copy of the text in a new block for `n` characters; the old block is released.
     void moveToNewBlock(uint64_t n);
     // Resizes the unshared block to exactly `capacity` characters.

@@ -9,7 +9,7 @@
 namespace MorlibKQ500 {
 
 class SWCharString : public SStringStorage<char16_t> {
-public:
+  public:
     using SStringStorage<char16_t>::SStringStorage;
     SWCharString() noexcept = default;
 
@@ -67,10 +67,12 @@ public:
     // cut to fit and always terminated; 0 when nothing fits.
     uint32_t toMBCS(char* buffer, uint32_t size) const;
 
-private:
+  private:
     Iterator clamp(Iterator it) const { return it >= begin() && it <= end() ? it : end(); }
 };
 
-inline SWCharString makeSWCharString(const char16_t* text) { return SWCharString(text); }
+inline SWCharString makeSWCharString(const char16_t* text) {
+    return SWCharString(text);
+}
 
 }  // namespace MorlibKQ500
