@@ -34,7 +34,8 @@ CSpinLock& twoDigitStringsLock() {
 const SAnsiString* buildNumberStrings() {
     static const NumberArray strings = [] {
         NumberArray made;
-        for (int value = 0; value < kNumberStringCount; ++value) made[value] = IntToSAnsiString(value, 10);
+        for (int value = 0; value < kNumberStringCount; ++value)
+            made[value] = IntToSAnsiString(value, 10);
         return made;
     }();
     return strings.data();

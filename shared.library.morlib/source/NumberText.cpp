@@ -29,9 +29,13 @@ SAnsiString UIntToSAnsiString(unsigned int value, int radix) {
 }
 
 // A short is widened to 32 bits first, so its text is that of the int.
-SAnsiString ShortToSAnsiString(short value) { return IntToSAnsiString(value, 10); }
+SAnsiString ShortToSAnsiString(short value) {
+    return IntToSAnsiString(value, 10);
+}
 
-SAnsiString UShortToSAnsiString(unsigned short value) { return UIntToSAnsiString(value, 10); }
+SAnsiString UShortToSAnsiString(unsigned short value) {
+    return UIntToSAnsiString(value, 10);
+}
 
 uint32_t IntToWideText(char16_t* buffer, int value, int radix) {
     return writeWide(buffer, value, radix);

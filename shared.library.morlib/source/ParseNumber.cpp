@@ -28,8 +28,10 @@ int digitValue(unsigned char byte, int radix) {
 bool roomForDigit(uint64_t magnitude, int digit, uint64_t maximum, uint64_t quotient, int radix,
                   bool negative) {
     const auto base = static_cast<uint64_t>(radix);
-    if (magnitude <= quotient) return magnitude * base + static_cast<uint64_t>(digit) <= maximum + (negative ? 1 : 0);
-    return negative && digit == 0 && magnitude == quotient + 1 && (quotient + 1) * base == maximum + 1;
+    if (magnitude <= quotient)
+        return magnitude * base + static_cast<uint64_t>(digit) <= maximum + (negative ? 1 : 0);
+    return negative && digit == 0 && magnitude == quotient + 1 &&
+           (quotient + 1) * base == maximum + 1;
 }
 
 }  // namespace

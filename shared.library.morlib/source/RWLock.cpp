@@ -20,7 +20,8 @@ const char* waitFailedText(bool forWriting) {
 }  // namespace
 
 CRWLock::Exception::Exception(uint32_t errorNumber) : m_errorNumber(errorNumber) {
-    MORLIB_ASSERT_MSG(false, (SAnsiString("CRWLock::Exception: Error Number ") << errorNumber).c_str());
+    MORLIB_ASSERT_MSG(false,
+                      (SAnsiString("CRWLock::Exception: Error Number ") << errorNumber).c_str());
 }
 
 CRWLock::~CRWLock() {
@@ -31,13 +32,21 @@ CRWLock::~CRWLock() {
     MORLIB_ASSERT(m_waitingThreads.empty());
 }
 
-void CRWLock::lockRead() { lock(kReaders); }
+void CRWLock::lockRead() {
+    lock(kReaders);
+}
 
-void CRWLock::lockWrite() { lock(kWriter); }
+void CRWLock::lockWrite() {
+    lock(kWriter);
+}
 
-void CRWLock::unlockRead() noexcept { unlock(kReaders); }
+void CRWLock::unlockRead() noexcept {
+    unlock(kReaders);
+}
 
-void CRWLock::unlockWrite() noexcept { unlock(kWriter); }
+void CRWLock::unlockWrite() noexcept {
+    unlock(kWriter);
+}
 
 void CRWLock::lock(int32_t wt) {
     platform::EventHandle event = nullptr;
@@ -56,7 +65,8 @@ void CRWLock::lock(int32_t wt) {
 }
 
 platform::EventHandle CRWLock::joinOrOpenGroup(int32_t wt) {
-    if (wt == kReaders && !m_waitingThreads.empty() && m_waitingThreads.back().m_waiterType == kReaders) {
+    if (wt == kReaders && !m_waitingThreads.empty() &&
+        m_waitingThreads.back().m_waiterType == kReaders) {
         WaitInfo& last = m_waitingThreads.back();
         ++last.m_nThreads;
         return last.m_hEvent;

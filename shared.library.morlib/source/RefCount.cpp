@@ -7,7 +7,9 @@
 
 namespace MorlibKQ500 {
 
-int32_t CRefCount::AddRef() { return platform::interlockedIncrement(&m_lRefCount); }
+int32_t CRefCount::AddRef() {
+    return platform::interlockedIncrement(&m_lRefCount);
+}
 
 int32_t CRefCount::Release() {
     int32_t remaining = platform::interlockedDecrement(&m_lRefCount);
@@ -15,6 +17,8 @@ int32_t CRefCount::Release() {
     return remaining;
 }
 
-CRefCount::~CRefCount() { MORLIB_ASSERT(m_lRefCount == 0); }
+CRefCount::~CRefCount() {
+    MORLIB_ASSERT(m_lRefCount == 0);
+}
 
 }  // namespace MorlibKQ500

@@ -69,14 +69,14 @@ const ClassCase kClasses[] = {
     {0x3000, false, false, true, false},   // ideographic space
     {0x2028, false, false, false, false},  // line separator is not a space separator
     {0x2029, false, false, false, false},
-    {0x3400, true, false, false, false},   // CJK extension A: first and last rows only
+    {0x3400, true, false, false, false},  // CJK extension A: first and last rows only
     {0x3401, false, false, false, false},
     {0x4DB5, true, false, false, false},
-    {0x4E00, true, false, false, false},   // CJK ideographs
+    {0x4E00, true, false, false, false},  // CJK ideographs
     {0x4E01, false, false, false, false},
     {0x9FA5, true, false, false, false},
     {0x9FA6, false, false, false, false},
-    {0xAC00, true, false, false, false},   // Hangul syllables
+    {0xAC00, true, false, false, false},  // Hangul syllables
     {0xAC01, false, false, false, false},
     {0xD7A3, true, false, false, false},
     {0xD800, false, false, false, false},  // a surrogate
@@ -106,7 +106,8 @@ TEST(CharClass, EveryRowAnswersItsFlags) {
         ASSERT_EQ(IsDigitChar(row.code), (row.flags & kCharDigit) != 0) << std::hex << row.code;
         if (i + 1 < kCharClassRowCount && CharClassTable[i + 1].code > row.code + 1) {
             auto gap = static_cast<char16_t>(row.code + 1);
-            ASSERT_FALSE(IsAlphaChar(gap) || IsLowerChar(gap) || IsSpaceChar(gap) || IsDigitChar(gap))
+            ASSERT_FALSE(IsAlphaChar(gap) || IsLowerChar(gap) || IsSpaceChar(gap) ||
+                         IsDigitChar(gap))
                 << std::hex << static_cast<unsigned>(gap);
         }
     }

@@ -38,7 +38,8 @@ struct CRWLockTestProbe {
     static std::vector<platform::EventHandle> pool(CRWLock& lock) {
         lock.m_lock.lock();
         CSpinLockGuard hold(&lock.m_lock);
-        return std::vector<platform::EventHandle>(lock.m_freeEvents.begin(), lock.m_freeEvents.end());
+        return std::vector<platform::EventHandle>(lock.m_freeEvents.begin(),
+                                                  lock.m_freeEvents.end());
     }
 };
 
@@ -70,7 +71,7 @@ inline bool waitForShape(CRWLock& lock, const std::string& shape) {
 
 // Who got in and out, in order, and whether anybody got in beside a writer.
 class Journal {
-public:
+  public:
     void enter(const std::string& name, bool writer) {
         std::lock_guard<std::mutex> hold(mutex_);
         if (writers_ > 0 || (writer && readers_ > 0)) ++overlaps_;
@@ -105,7 +106,7 @@ public:
         return overlaps_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> entries_;
     int readers_ = 0;
@@ -116,7 +117,7 @@ private:
 // A thread that takes the lock (its name starts with 'W' for writing, 'R' for reading), notes it
 // in the journal, holds it until release(), then notes that it leaves and releases.
 class Taker {
-public:
+  public:
     Taker(CRWLock& lock, std::string name, Journal& journal)
         : lock_(lock), name_(std::move(name)), journal_(journal), thread_([this] { run(); }) {}
 
@@ -135,7 +136,7 @@ public:
         permit_.notify_all();
     }
 
-private:
+  private:
     bool writer() const { return name_[0] == 'W'; }
 
     void run() {
@@ -163,7 +164,7 @@ private:
 // The takers of one test on one lock and journal. Ending it releases every taker before waiting
 // for any, so that a test that stops early leaves no taker queued behind one still held.
 class Crew {
-public:
+  public:
     explicit Crew(CRWLock& lock) : lock_(lock) {}
     ~Crew() {
         for (auto& taker : takers_) taker->release();
@@ -179,7 +180,7 @@ public:
 
     Journal journal;
 
-private:
+  private:
     CRWLock& lock_;
     std::vector<std::unique_ptr<Taker>> takers_;
 };

@@ -53,7 +53,9 @@ TEST(NumberText, WritesWideDigitsOfEveryWidth) {
 
 namespace {
 
-std::string text(const SAnsiString& s) { return std::string(s.c_str(), s.getLength()); }
+std::string text(const SAnsiString& s) {
+    return std::string(s.c_str(), s.getLength());
+}
 
 // Runs a wide conversion into a buffer of the documented size, checking the answer against the
 // text written and that nothing is written past the terminator.
@@ -97,7 +99,8 @@ TEST(NumberText, SignedTextInEveryRadix) {
         auto value32 = static_cast<int>(c.value);
         EXPECT_EQ(wide([&](char16_t* b) { return IntToWideText(b, value32, c.radix); }), c.text32);
         EXPECT_EQ(text(IntToSAnsiString(value32, c.radix)), c.text32);
-        EXPECT_EQ(wide([&](char16_t* b) { return Int64ToWideText(b, c.value, c.radix); }), c.text64);
+        EXPECT_EQ(wide([&](char16_t* b) { return Int64ToWideText(b, c.value, c.radix); }),
+                  c.text64);
     }
 }
 
@@ -114,7 +117,8 @@ TEST(NumberText, UnsignedText) {
     EXPECT_EQ(UInt64ToWideText(zero, 0, 10), 1u);
     EXPECT_EQ(wide([](char16_t* b) { return UInt64ToWideText(b, UINT64_MAX, 10); }),
               "18446744073709551615");
-    EXPECT_EQ(wide([](char16_t* b) { return UInt64ToWideText(b, UINT64_MAX, 2); }), std::string(64, '1'));
+    EXPECT_EQ(wide([](char16_t* b) { return UInt64ToWideText(b, UINT64_MAX, 2); }),
+              std::string(64, '1'));
     EXPECT_EQ(wide([](char16_t* b) { return UIntToWideText(b, UINT32_MAX, 10); }), "4294967295");
     EXPECT_EQ(wide([](char16_t* b) { return UIntToWideText(b, 0xABCDu, 16); }), "ABCD");
     EXPECT_EQ(text(UIntToSAnsiString(UINT32_MAX, 16)), "FFFFFFFF");
@@ -151,7 +155,8 @@ TEST(NumberText, NullWideBufferWritesNothing) {
 }
 
 TEST(NumberStrings, HoldTheTextsOfTheirIndexes) {
-    for (int i = 0; i < kNumberStringCount; ++i) EXPECT_EQ(text(NumberStrings(i)), std::to_string(i));
+    for (int i = 0; i < kNumberStringCount; ++i)
+        EXPECT_EQ(text(NumberStrings(i)), std::to_string(i));
     for (int i = 0; i < kTwoDigitStringCount; ++i)
         EXPECT_EQ(text(TwoDigitStrings(i)), "0" + std::to_string(i));
 }
@@ -201,13 +206,13 @@ const ParseCase kDriverParses[] = {
     {"42", true, 42},
     {"-42", true, -42},
     {"007", true, 7},
-    {"12.5", true, 12},       // '.' ends the number
-    {"12 34", true, 12},      // so does ' '
-    {" 12", true, 0},         // before any digit
+    {"12.5", true, 12},   // '.' ends the number
+    {"12 34", true, 12},  // so does ' '
+    {" 12", true, 0},     // before any digit
     {"-.5", true, 0},
     {"+5", false, 0},
     {"1e3", false, 0},
-    {"0x10", false, 0},       // 'x' is skipped only in radix 16
+    {"0x10", false, 0},  // 'x' is skipped only in radix 16
     {"--1", false, 0},
     {"1-", false, 0},
     {"12a", false, 0},
@@ -225,8 +230,8 @@ const ParseCase kDriverParses[] = {
 TEST(ParseNumber, DriverArgumentsAcceptExactlyTheSixtyFourBitRange) {
     for (const ParseCase& c : kDriverParses) {
         int64_t value = 12345;
-        bool accepted =
-            ParseNumber(SAnsiString(c.text), value, kParseNumberMaximum, kParseNumberMaximumDiv10, 10, true);
+        bool accepted = ParseNumber(SAnsiString(c.text), value, kParseNumberMaximum,
+                                    kParseNumberMaximumDiv10, 10, true);
         EXPECT_EQ(accepted, c.accepted) << '"' << c.text << '"';
         EXPECT_EQ(value, c.value) << '"' << c.text << '"';
     }
@@ -244,7 +249,7 @@ const RadixParseCase kRadixParses[] = {
     {"ff", 16, true, true, 255},
     {"0x1F", 16, true, true, 31},
     {"0X1f", 16, true, true, 31},
-    {"1x2X3", 16, true, true, 0x123},     // skipped wherever it stands
+    {"1x2X3", 16, true, true, 0x123},  // skipped wherever it stands
     {"-0x80", 16, true, true, -128},
     {"G", 16, true, false, 0},
     {"7FFFFFFFFFFFFFFF", 16, true, true, INT64_MAX},
@@ -252,7 +257,7 @@ const RadixParseCase kRadixParses[] = {
     {"-8000000000000000", 16, true, true, INT64_MIN},
     {"-8000000000000001", 16, true, false, 0},
     {"zZ", 36, true, true, 35 * 36 + 35},
-    {"x", 36, true, true, 33},             // a digit, not skipped, outside radix 16
+    {"x", 36, true, true, 33},  // a digit, not skipped, outside radix 16
     {"101", 2, true, true, 5},
     {"102", 2, true, false, 0},
     {"a", 10, true, false, 0},
@@ -266,8 +271,8 @@ TEST(ParseNumber, OtherRadixesAndSigns) {
     for (const RadixParseCase& c : kRadixParses) {
         int64_t value = 12345;
         const int64_t quotient = INT64_MAX / c.radix;
-        bool accepted =
-            ParseNumber(SAnsiString(c.text), value, INT64_MAX, quotient, c.radix, c.negativesAllowed);
+        bool accepted = ParseNumber(SAnsiString(c.text), value, INT64_MAX, quotient, c.radix,
+                                    c.negativesAllowed);
         EXPECT_EQ(accepted, c.accepted) << '"' << c.text << "\" radix " << c.radix;
         EXPECT_EQ(value, c.value) << '"' << c.text << "\" radix " << c.radix;
     }
@@ -292,11 +297,15 @@ TEST(ParseNumber, SmallerMaximum) {
         bool accepted;
         int64_t value;
     };
-    const Case cases[] = {{"1000", true, 1000}, {"1001", false, 0}, {"-1001", true, -1001},
-                          {"-1002", false, 0}, {"999", true, 999}};
+    const Case cases[] = {{"1000", true, 1000},
+                          {"1001", false, 0},
+                          {"-1001", true, -1001},
+                          {"-1002", false, 0},
+                          {"999", true, 999}};
     for (const Case& c : cases) {
         int64_t value = 12345;
-        EXPECT_EQ(ParseNumber(SAnsiString(c.text), value, 1000, 100, 10, true), c.accepted) << c.text;
+        EXPECT_EQ(ParseNumber(SAnsiString(c.text), value, 1000, 100, 10, true), c.accepted)
+            << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
 }

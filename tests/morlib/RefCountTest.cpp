@@ -80,7 +80,8 @@ TEST(SmartRefCountPtr, AssignmentReleasesTheOldObject) {
 // second: the second must be referenced before the first is let go, or it dies before it is read.
 TEST(SmartRefCountPtr, AssignmentOfTheNextLinkKeepsItAlive) {
     int alive = 0;
-    CSmartRefCountPtr<Link> at(new Link(&alive, 1, new Link(&alive, 2, new Link(&alive, 3, nullptr))));
+    CSmartRefCountPtr<Link> at(
+        new Link(&alive, 1, new Link(&alive, 2, new Link(&alive, 3, nullptr))));
     ASSERT_EQ(alive, 3);
     at = at->next;
     ASSERT_TRUE(at);

@@ -49,7 +49,8 @@ inline void runTogether(int count, const std::function<void(int)>& work) {
             finished.fetch_add(1);
         });
     }
-    if (!waitUntil([&] { return finished.load() == count; }, kWorkPatience)) abandon("a worker thread");
+    if (!waitUntil([&] { return finished.load() == count; }, kWorkPatience))
+        abandon("a worker thread");
     for (std::thread& thread : threads) thread.join();
 }
 

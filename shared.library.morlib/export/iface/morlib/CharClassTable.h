@@ -7,12 +7,12 @@
 
 namespace MorlibKQ500 {
 
-inline constexpr uint8_t kCharAlpha = 0x01;   // any letter
-inline constexpr uint8_t kCharLower = 0x02;   // lower-case letter (title case has it too)
-inline constexpr uint8_t kCharUpper = 0x04;   // upper-case letter (title case has it too)
-inline constexpr uint8_t kCharSpace = 0x08;   // space separator
-inline constexpr uint8_t kCharPunct = 0x10;   // any punctuation
-inline constexpr uint8_t kCharDigit = 0x20;   // decimal digit
+inline constexpr uint8_t kCharAlpha = 0x01;  // any letter
+inline constexpr uint8_t kCharLower = 0x02;  // lower-case letter (title case has it too)
+inline constexpr uint8_t kCharUpper = 0x04;  // upper-case letter (title case has it too)
+inline constexpr uint8_t kCharSpace = 0x08;  // space separator
+inline constexpr uint8_t kCharPunct = 0x10;  // any punctuation
+inline constexpr uint8_t kCharDigit = 0x20;  // decimal digit
 
 struct CharClassRow {
     uint16_t code;

@@ -20,15 +20,15 @@ namespace MorlibKQ500 {
 // Not re-entrant: a thread must not ask for the lock while it holds it, and releases it with the
 // kind with which it took it, once per acquisition.
 class CRWLock {
-public:
+  public:
     // A failed wait for the lock; carries the wait's result code.
     class Exception {
-    public:
+      public:
         // Reports "CRWLock::Exception: Error Number " and the number.
         explicit Exception(uint32_t errorNumber);
         uint32_t getErrorNumber() const { return m_errorNumber; }
 
-    private:
+      private:
         uint32_t m_errorNumber;
     };
 
@@ -49,7 +49,7 @@ public:
     void unlockRead() noexcept;
     void unlockWrite() noexcept;
 
-private:
+  private:
     friend struct CRWLockTestProbe;
 
     static constexpr int32_t kReaders = 0;
@@ -57,9 +57,9 @@ private:
 
     // One group of threads that hold or wait for the lock together.
     struct WaitInfo {
-        int32_t m_waiterType;          // kReaders or kWriter (one thread)
+        int32_t m_waiterType;            // kReaders or kWriter (one thread)
         platform::EventHandle m_hEvent;  // signalled when the group may proceed
-        int32_t m_nThreads;            // threads of the group that have not released
+        int32_t m_nThreads;              // threads of the group that have not released
     };
 
     void lock(int32_t wt);
@@ -76,25 +76,25 @@ private:
 
 // Holds the lock for reading for the life of a scope.
 class CReadLockGuard {
-public:
+  public:
     explicit CReadLockGuard(CRWLock* lock);
     ~CReadLockGuard();
     CReadLockGuard(const CReadLockGuard&) = delete;
     CReadLockGuard& operator=(const CReadLockGuard&) = delete;
 
-private:
+  private:
     CRWLock* m_pRWLock;
 };
 
 // Holds the lock for writing for the life of a scope.
 class CWriteLockGuard {
-public:
+  public:
     explicit CWriteLockGuard(CRWLock* lock);
     ~CWriteLockGuard();
     CWriteLockGuard(const CWriteLockGuard&) = delete;
     CWriteLockGuard& operator=(const CWriteLockGuard&) = delete;
 
-private:
+  private:
     CRWLock* m_pRWLock;
 };
 

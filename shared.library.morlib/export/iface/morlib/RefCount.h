@@ -10,7 +10,7 @@ namespace MorlibKQ500 {
 // must have been made with new) when Release brings the count from 1 to 0. The count changes only
 // by atomic read-modify-write, so references may be added and dropped in several threads at once.
 class CRefCount {
-public:
+  public:
     CRefCount() noexcept : m_lRefCount(1) {}
     CRefCount(const CRefCount&) = delete;
     CRefCount& operator=(const CRefCount&) = delete;
@@ -22,7 +22,7 @@ public:
     // Reports a count other than 0 (an object destroyed while referenced) and goes on.
     virtual ~CRefCount();
 
-private:
+  private:
     volatile int32_t m_lRefCount;
 };
 
@@ -30,7 +30,7 @@ private:
 // protected: one pointer is not changed in two threads at once.
 template <typename T>
 class CSmartRefCountPtr {
-public:
+  public:
     CSmartRefCountPtr() noexcept = default;
 
     // Takes over the reference that `object` carries, without adding one: a new object (count 1)
@@ -44,7 +44,8 @@ public:
     // From a pointer of a related type: holds the object with a reference of its own when its
     // dynamic type is a T, else stays empty and no count changes.
     template <typename U>
-    CSmartRefCountPtr(const CSmartRefCountPtr<U>& other) : m_pObject(dynamic_cast<T*>(other.get())) {
+    CSmartRefCountPtr(const CSmartRefCountPtr<U>& other)
+        : m_pObject(dynamic_cast<T*>(other.get())) {
         if (m_pObject != nullptr) m_pObject->AddRef();
     }
 
@@ -74,7 +75,7 @@ public:
     T& operator*() const noexcept { return *m_pObject; }
     explicit operator bool() const noexcept { return m_pObject != nullptr; }
 
-private:
+  private:
     // An exception out of a destructor would end the process; a failed release is dropped.
     static void releaseObject(T* object) noexcept {
         if (object == nullptr) return;

@@ -13,7 +13,7 @@ class CSpinLockGuard;
 // thread polls with the processor's pause hint and gives up its time slice after every
 // kSpinCount + 1 polls.
 class CSpinLock {
-public:
+  public:
     static constexpr uint32_t kSpinCount = 100;
 
     CSpinLock();
@@ -22,7 +22,7 @@ public:
 
     void lock();
 
-private:
+  private:
     friend class CSpinLockGuard;
     void release() { lockWord.exchange(0); }
 
@@ -35,7 +35,7 @@ private:
 //     lock.lock();
 //     CSpinLockGuard hold(&lock);
 class CSpinLockGuard {
-public:
+  public:
     explicit CSpinLockGuard(CSpinLock* lock) : m_pLock(lock) {}
     ~CSpinLockGuard() {
         if (m_pLock != nullptr) m_pLock->release();
@@ -43,7 +43,7 @@ public:
     CSpinLockGuard(const CSpinLockGuard&) = delete;
     CSpinLockGuard& operator=(const CSpinLockGuard&) = delete;
 
-private:
+  private:
     CSpinLock* m_pLock;
 };
 
