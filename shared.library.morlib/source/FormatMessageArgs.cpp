@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "CharacterClasses.h"
 #include "NarrowWalk.h"
 #include "TextConversion.h"
+#include "morlib/CharClass.h"
 #include "morlib/SMessageFormatter.h"
 
 namespace MorlibKQ500 {

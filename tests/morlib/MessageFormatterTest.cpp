@@ -130,6 +130,26 @@ TEST(FormatMessageArgs, MakesPrintfFormatsPositionalAndKeepsPositionalOnes) {
     }
 }
 
+TEST(FormatMessageArgs, ReadsWidthDigitsAndWhiteSpaceInTheCodePage) {
+    struct Case {
+        uint32_t codePage;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1252, "%1\xA0of %s", "%1\xA0of %s"},  // a no-break space after the digits: positional
+        {65001, "%1\xE3\x80\x80of %s", "%1\xE3\x80\x80of %s"},  // U+3000
+        {65001, "%\xEF\xBC\x91s and %s", "%1 and %2"},  // U+FF11, a full-width digit, as width
+        {932, "%\x81\x40s", "%\x81\x40s"},              // the double-byte ideographic space
+        {932, "\x82\xA0%s", "\x82\xA0%1"},
+    };
+    for (const Case& c : cases) {
+        CodePageScope codePage(c.codePage);
+        EXPECT_STREQ(toPositionalFormat(SAnsiString(c.format)).c_str(), c.expected)
+            << c.codePage << " " << c.format;
+    }
+}
+
 TEST(FormatMessageArgs, SubstitutesArgumentsUpToTheFirstAbsentOne) {
     SAnsiString out;
     FormatMessageArgs(out, "Relative path: %1", "dir\\f.txt");
