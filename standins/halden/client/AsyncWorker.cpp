@@ -26,10 +26,12 @@ uint64_t CompletionSignal::current() {
 
 AsyncWorker::~AsyncWorker() { stop(); }
 
-bool AsyncWorker::busy() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return state_ != State::Idle;
+void AsyncWorker::setState(State state) {
+    state_ = state;
+    busy_.store(state != State::Idle, std::memory_order_release);
 }
+
+bool AsyncWorker::busy() const { return busy_.load(std::memory_order_acquire); }
 
 bool AsyncWorker::busyWith(const HalCommand* command) const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -42,7 +44,7 @@ void AsyncWorker::submit(Operation operation) {
     operation_ = std::move(operation);
     completed_ = false;
     cancelRequested_ = false;
-    state_ = State::Queued;
+    setState(State::Queued);
     changed_.notify_all();
 }
 
@@ -51,7 +53,7 @@ int32_t AsyncWorker::runInline(Operation operation) {
     operation_ = std::move(operation);
     cancelRequested_ = false;
     inlineRun_ = true;
-    state_ = State::Running;
+    setState(State::Running);
     if (operation_.interrupter != nullptr) operation_.interrupter->clear();
     lock.unlock();
     OperationOutput output;
@@ -63,7 +65,7 @@ int32_t AsyncWorker::runInline(Operation operation) {
         if (operation_.rowsOut != nullptr) *operation_.rowsOut = output.rows;
     }
     inlineRun_ = false;
-    state_ = State::Idle;
+    setState(State::Idle);
     operation_ = Operation{};
     changed_.notify_all();
     return status;
@@ -74,7 +76,7 @@ void AsyncWorker::threadMain() {
     while (true) {
         changed_.wait(lock, [this] { return stopping_ || state_ == State::Queued; });
         if (stopping_) return;
-        state_ = State::Running;
+        setState(State::Running);
         // Cleared under the lock, so that a cancel that sees Running always interrupts this run.
         if (operation_.interrupter != nullptr) operation_.interrupter->clear();
         auto run = operation_.run;
@@ -90,7 +92,7 @@ void AsyncWorker::finish(std::unique_lock<std::mutex>& lock, int32_t status, con
     completion_ = {operation_.command, operation_.id, cancelRequested_ ? HAL_CANCELLED : status};
     output_ = output;
     completed_ = true;
-    state_ = State::Idle;
+    setState(State::Idle);
     changed_.notify_all();
     lock.unlock();
     signal_.notify();
@@ -135,7 +137,7 @@ void AsyncWorker::cancel(const HalCommand* command) {
     if (state_ == State::Queued) {
         OperationOutput none;
         cancelRequested_ = true;
-        state_ = State::Running;  // taken from the queue without running
+        setState(State::Running);  // taken from the queue without running
         finish(lock, HAL_CANCELLED, none);
     } else if (state_ == State::Running) {
         cancelRequested_ = true;

@@ -3,6 +3,7 @@
 // the caller's thread through the same gate, so that a cancel from elsewhere finds them too.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -87,12 +88,15 @@ private:
     void threadMain();
     void finish(std::unique_lock<std::mutex>& lock, int32_t status, const OperationOutput& output);
     void reportInto(Completion& completion);
+    void setState(State state);
 
     CompletionSignal& signal_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::thread thread_;
     State state_ = State::Idle;
+    // busy() is asked on every call of the connection; it reads this without the lock.
+    std::atomic<bool> busy_{false};
     bool stopping_ = false;
     bool cancelRequested_ = false;
     bool inlineRun_ = false;

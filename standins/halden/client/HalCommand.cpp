@@ -350,9 +350,15 @@ bool HalCommand::writeBinding(const Binding& binding, size_t column) {
     std::string_view stored = row_.value(column);
     const ColumnType& type = result_.columns[column].type;
     size_t fixed = fixedLengthOf(binding.datatype);
-    if (binding.datatype == type.datatype && fixed != 0 && stored.size() == fixed) {
-        std::memcpy(binding.buffer, stored.data(), fixed);
-        report(static_cast<int32_t>(fixed), 0);
+    // The same form as the column's, and room for it: the stored bytes as they are.
+    bool sameForm = binding.datatype == type.datatype && binding.format == HAL_FMT_DEFAULT &&
+                    (fixed != 0 ? stored.size() == fixed
+                                : stored.size() <= static_cast<size_t>(binding.bufferLength) &&
+                                      (!isNumericDatatype(type.datatype) ||
+                                       (binding.precision == type.precision && binding.scale == type.scale)));
+    if (sameForm) {
+        if (!stored.empty()) std::memcpy(binding.buffer, stored.data(), stored.size());
+        report(static_cast<int32_t>(stored.size()), 0);
         return true;
     }
     Value value;

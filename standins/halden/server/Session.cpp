@@ -10,6 +10,7 @@ namespace halden {
 namespace {
 
 constexpr int kProgressSteps = 1000;        // engine steps between checks of the cancel flag
+constexpr const char* kCacheSize = "PRAGMA cache_size = -16384";  // 16 MiB of pages per session
 constexpr int kBusyRetries = 500;           // with kBusyPause, five seconds for a locked file
 constexpr auto kBusyPause = std::chrono::milliseconds(10);
 
@@ -81,6 +82,7 @@ bool Session::openDatabase(const std::string& name, MessageSink& messages) {
     attached_.clear();
     sqlite3* raw = database_.get();
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    executeStatements(raw, kCacheSize, error);
     sqlite3_progress_handler(raw, kProgressSteps, stopWhenCancelled, &interrupter_);
     sqlite3_busy_handler(raw, waitWhileLocked, &interrupter_);
     sqlite3_set_authorizer(raw, authorizeStatement, this);
