@@ -38,6 +38,7 @@ TEST_F(ConnectTest, WrongUserOrPasswordFailsWithLoginFailed) {
         ASSERT_EQ(ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_SERVER, 1, &message), HAL_SUCCEED);
         EXPECT_EQ(message.severity, 14);
         EXPECT_EQ(message.textLength, 13);
+        EXPECT_STREQ(message.server, kServer);
         EXPECT_EQ(ct_con_drop(connection), HAL_SUCCEED);
     }
 }
@@ -91,12 +92,16 @@ TEST_F(ConnectTest, UseSwitchesDatabasesAndRefusesUnknownOnes) {
                                     HAL_END_OF_RESULTS}));
 }
 
-TEST_F(ConnectTest, StatementsCannotAttachFiles) {
+TEST_F(ConnectTest, StatementsCannotAttachOrWriteFiles) {
     HalConnection* connection = connect();
     HalCommand* command = newCommand(connection);
     std::string attach = "attach database '" + (directory_ / "stolen.db").string() + "' as stolen";
     EXPECT_EQ(resultTypes(command, attach), (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     EXPECT_EQ(lastServerText(connection), "not authorized");
+    std::string vacuum = "vacuum into '" + (directory_ / "stolen.db").string() + "'";
+    EXPECT_EQ(resultTypes(command, vacuum), (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
+    EXPECT_EQ(resultTypes(command, "pragma temp_store_directory = '/'"),
+              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     EXPECT_FALSE(std::filesystem::exists(directory_ / "stolen.db"));
 }
 

@@ -173,6 +173,7 @@ DB_EXPORT int32_t ct_options(HalConnection* connection, int32_t action, int32_t 
         badArgument(*connection, "ct_options", "the row count cannot be negative.");
         return HAL_FAIL;
     }
+    if (connection->worker.busy()) return HAL_BUSY;  // the worker reads the limit
     connection->rowLimit = rows;
     return HAL_SUCCEED;
 }

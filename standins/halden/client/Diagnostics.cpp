@@ -29,6 +29,11 @@ void Diagnostics::addServer(const ServerMessage& message) {
     server_.push_back(message);
 }
 
+void Diagnostics::setServerName(std::string name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    serverName_ = std::move(name);
+}
+
 bool Diagnostics::count(int32_t type, int32_t& count) const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (type == HAL_MESSAGE_CLIENT) count = static_cast<int32_t>(client_.size());
@@ -61,6 +66,7 @@ bool Diagnostics::get(int32_t type, int32_t index, void* record) const {
         out->severity = entry.severity;
         out->line = entry.line;
         out->textLength = static_cast<int32_t>(copyBounded(out->text, sizeof out->text, entry.text));
+        out->serverLength = static_cast<int32_t>(copyBounded(out->server, sizeof out->server, serverName_));
         return true;
     }
     return false;

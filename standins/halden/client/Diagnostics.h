@@ -20,6 +20,8 @@ public:
 
     void addClient(clientmessage::Kind kind, std::string text);
     void addServer(const ServerMessage& message);
+    // The server name server messages carry from now on.
+    void setServerName(std::string name);
 
     // For HAL_MESSAGE_CLIENT or HAL_MESSAGE_SERVER; false for another type.
     bool count(int32_t type, int32_t& count) const;
@@ -39,6 +41,7 @@ private:
     bool inline_ = false;
     std::deque<ClientEntry> client_;
     std::deque<ServerMessage> server_;
+    std::string serverName_;
 };
 
 }  // namespace halden

@@ -117,6 +117,7 @@ int32_t HalConnection::connect(const char* server, int32_t length) {
         clientMessage(kRoutine, clientmessage::kOutOfSequence, "the connection is open already.");
         return HAL_FAIL;
     }
+    diagnostics.setServerName(name);
     if (std::optional<ConnectFault> fault = ControlState::instance().takeConnectFault()) {
         if (fault->kind == HAL_MESSAGE_CLIENT)
             diagnostics.addClient({fault->number, fault->severity}, fault->text);

@@ -31,11 +31,15 @@ int waitWhileLocked(void* context, int attempts) {
 
 }  // namespace
 
-// Statements of the session's users may not attach or detach files: which files a session sees
-// is the server's decision.
-int authorizeStatement(void* context, int action, const char*, const char*, const char*, const char*) {
+// Statements of the session's users may not attach, detach or write files (VACUUM INTO asks for
+// an attach), nor move the engine's folders, which are shared by the whole process: which files
+// a session sees is the server's decision.
+int authorizeStatement(void* context, int action, const char* first, const char*, const char*, const char*) {
     auto* session = static_cast<Session*>(context);
     if ((action == SQLITE_ATTACH || action == SQLITE_DETACH) && !session->internalAttach_) return SQLITE_DENY;
+    if (action == SQLITE_PRAGMA && first != nullptr &&
+        (sqlite3_stricmp(first, "temp_store_directory") == 0 || sqlite3_stricmp(first, "data_store_directory") == 0))
+        return SQLITE_DENY;
     return SQLITE_OK;
 }
 

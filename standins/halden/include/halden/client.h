@@ -201,6 +201,15 @@ typedef struct HalNumeric {
     uint8_t magnitude[HAL_NUMERIC_MAX_MAGNITUDE];
 } HalNumeric;
 
+#ifdef __cplusplus
+static_assert(sizeof(HalDataFormat) == 296, "HalDataFormat is 296 bytes in the 32-bit build");
+static_assert(sizeof(HalClientMessage) == 1036, "HalClientMessage is 1036 bytes");
+static_assert(sizeof(HalServerMessage) == 1304, "HalServerMessage is 1304 bytes");
+static_assert(sizeof(HalDateRecord) == 40, "HalDateRecord is ten 32-bit fields");
+static_assert(sizeof(HalDateTime) == 8 && sizeof(HalSmallDateTime) == 4, "date-times take 8 and 4 bytes");
+static_assert(sizeof(HalNumeric) == HAL_NUMERIC_MAX_LENGTH, "HalNumeric holds the longest numeric value");
+#endif
+
 /* Common services (libhalcs). */
 int32_t cs_ctx_alloc(int32_t version, HalContext** context);
 int32_t cs_ctx_drop(HalContext* context);
