@@ -40,9 +40,25 @@ bool HalCommand::checkUsable(const char* routine) {
     return true;
 }
 
-int32_t HalCommand::dispatch(Operation operation) {
+bool HalCommand::readyToRun(const char* routine, int32_t& answer) {
+    answer = HAL_FAIL;
+    if (!checkUsable(routine)) return false;
+    if (connection.worker.busy()) {
+        answer = HAL_BUSY;
+        return false;
+    }
+    return true;
+}
+
+int32_t HalCommand::dispatch(int32_t id, std::function<int32_t(OperationOutput&)> run, int32_t* resultTypeOut,
+                             int32_t* rowsOut) {
+    Operation operation;
     operation.command = this;
+    operation.id = id;
     operation.interrupter = &connection.session->interrupter();
+    operation.run = std::move(run);
+    operation.resultTypeOut = resultTypeOut;
+    operation.rowsOut = rowsOut;
     if (!connection.asynchronous) return connection.worker.runInline(std::move(operation));
     connection.worker.submit(std::move(operation));
     return HAL_PENDING;
@@ -79,8 +95,8 @@ int32_t HalCommand::setText(const void* text, int32_t length) {
 
 int32_t HalCommand::send() {
     constexpr const char* kRoutine = "ct_send";
-    if (!checkUsable(kRoutine)) return HAL_FAIL;
-    if (connection.worker.busy()) return HAL_BUSY;
+    int32_t refusal = HAL_FAIL;
+    if (!readyToRun(kRoutine, refusal)) return refusal;
     if (!haveText_) {
         connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "there is no command to send.");
         return HAL_FAIL;
@@ -97,10 +113,7 @@ int32_t HalCommand::send() {
             return HAL_BUSY;
         }
     }
-    Operation operation;
-    operation.id = HAL_COMPLETED_SEND;
-    operation.run = [this](OperationOutput&) { return sendNow(); };
-    return dispatch(std::move(operation));
+    return dispatch(HAL_COMPLETED_SEND, [this](OperationOutput&) { return sendNow(); });
 }
 
 int32_t HalCommand::sendNow() {
@@ -125,17 +138,14 @@ int32_t HalCommand::results(int32_t* resultType) {
         connection.clientMessage(kRoutine, clientmessage::kBadArgument, "the result type needs a place.");
         return HAL_FAIL;
     }
-    if (!checkUsable(kRoutine)) return HAL_FAIL;
-    if (connection.worker.busy()) return HAL_BUSY;
+    int32_t refusal = HAL_FAIL;
+    if (!readyToRun(kRoutine, refusal)) return refusal;
     if (stream_ == nullptr) {
         connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "no command was sent, or its results ended.");
         return HAL_FAIL;
     }
-    Operation operation;
-    operation.id = HAL_COMPLETED_RESULTS;
-    operation.resultTypeOut = resultType;
-    operation.run = [this](OperationOutput& output) { return resultsNow(output); };
-    return dispatch(std::move(operation));
+    return dispatch(HAL_COMPLETED_RESULTS, [this](OperationOutput& output) { return resultsNow(output); },
+                    resultType);
 }
 
 int32_t HalCommand::resultsNow(OperationOutput& output) {
@@ -171,17 +181,14 @@ int32_t HalCommand::resultsNow(OperationOutput& output) {
 int32_t HalCommand::fetch(int32_t* rowsRead) {
     constexpr const char* kRoutine = "ct_fetch";
     if (rowsRead != nullptr) *rowsRead = 0;
-    if (!checkUsable(kRoutine)) return HAL_FAIL;
-    if (connection.worker.busy()) return HAL_BUSY;
+    int32_t refusal = HAL_FAIL;
+    if (!readyToRun(kRoutine, refusal)) return refusal;
     if (!hasRowResult()) {
         connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "the current result has no rows.");
         return HAL_FAIL;
     }
-    Operation operation;
-    operation.id = HAL_COMPLETED_FETCH;
-    operation.rowsOut = rowsRead;
-    operation.run = [this](OperationOutput& output) { return fetchNow(output); };
-    return dispatch(std::move(operation));
+    return dispatch(HAL_COMPLETED_FETCH, [this](OperationOutput& output) { return fetchNow(output); }, nullptr,
+                    rowsRead);
 }
 
 int32_t HalCommand::fetchNow(OperationOutput& output) {
@@ -235,21 +242,31 @@ int32_t HalCommand::columnCount(int32_t* count) {
     return HAL_SUCCEED;
 }
 
+bool HalCommand::isColumnOfCurrentResult(const char* routine, int32_t column, int32_t& answer) {
+    answer = HAL_FAIL;
+    if (connection.worker.busy()) {
+        answer = HAL_BUSY;
+        return false;
+    }
+    if (!hasRowResult()) {
+        connection.clientMessage(routine, clientmessage::kOutOfSequence, "the current result has no columns.");
+        return false;
+    }
+    if (column < 1 || static_cast<size_t>(column) > result_.columns.size()) {
+        connection.clientMessage(routine, clientmessage::kBadArgument, columnRange(column, result_.columns.size()));
+        return false;
+    }
+    return true;
+}
+
 int32_t HalCommand::describe(int32_t column, HalDataFormat* format) {
     constexpr const char* kRoutine = "ct_describe";
     if (format == nullptr) {
         connection.clientMessage(kRoutine, clientmessage::kBadArgument, "the data format needs a place.");
         return HAL_FAIL;
     }
-    if (connection.worker.busy()) return HAL_BUSY;
-    if (!hasRowResult()) {
-        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "the current result has no columns.");
-        return HAL_FAIL;
-    }
-    if (column < 1 || static_cast<size_t>(column) > result_.columns.size()) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, columnRange(column, result_.columns.size()));
-        return HAL_FAIL;
-    }
+    int32_t refusal = HAL_FAIL;
+    if (!isColumnOfCurrentResult(kRoutine, column, refusal)) return refusal;
     const ColumnDescription& description = result_.columns[static_cast<size_t>(column - 1)];
     std::memset(format, 0, sizeof *format);
     format->nameLength = static_cast<int32_t>(copyBounded(format->name, sizeof format->name, description.name));
@@ -276,15 +293,8 @@ int32_t HalCommand::bind(int32_t column, const HalDataFormat* format, void* buff
         connection.clientMessage(kRoutine, clientmessage::kBadArgument, "a binding needs a data format and a buffer.");
         return HAL_FAIL;
     }
-    if (connection.worker.busy()) return HAL_BUSY;
-    if (!hasRowResult()) {
-        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "the current result has no columns.");
-        return HAL_FAIL;
-    }
-    if (column < 1 || static_cast<size_t>(column) > result_.columns.size()) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, columnRange(column, result_.columns.size()));
-        return HAL_FAIL;
-    }
+    int32_t refusal = HAL_FAIL;
+    if (!isColumnOfCurrentResult(kRoutine, column, refusal)) return refusal;
     if (format->count > 1) {
         connection.clientMessage(kRoutine, clientmessage::kBadArgument, "a binding receives one row a fetch.");
         return HAL_FAIL;

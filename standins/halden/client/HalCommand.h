@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,13 @@ private:
 
     bool hasRowResult() const;
     bool checkUsable(const char* routine);
-    int32_t dispatch(halden::Operation operation);
+    // The connection is open and idle; otherwise false with the answer to give.
+    bool readyToRun(const char* routine, int32_t& answer);
+    // The column is one of the current row result's; otherwise false with the answer to give.
+    bool isColumnOfCurrentResult(const char* routine, int32_t column, int32_t& answer);
+    // Runs an operation in the caller's thread, or hands it to the worker in asynchronous mode.
+    int32_t dispatch(int32_t id, std::function<int32_t(halden::OperationOutput&)> run,
+                     int32_t* resultTypeOut = nullptr, int32_t* rowsOut = nullptr);
     int32_t sendNow();
     int32_t resultsNow(halden::OperationOutput& output);
     int32_t fetchNow(halden::OperationOutput& output);

@@ -69,18 +69,9 @@ bool ServerDirectory::addLogin(const std::string& name, const std::string& passw
         return false;
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
-    if (master == nullptr) return false;
-    StatementHandle insert = prepareStatement(
-        master.get(), "INSERT INTO syslogins (name, password, dbname) VALUES (?1, ?2, NULLIF(?3, ''))", error);
-    if (insert == nullptr) return false;
-    bindText(insert.get(), 1, name);
-    bindText(insert.get(), 2, hash);
-    bindText(insert.get(), 3, defaultDatabase);
-    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-        error = sqlite3_errmsg(master.get());
-        return false;
-    }
-    return true;
+    return master != nullptr &&
+           executeWithTexts(master.get(), "INSERT INTO syslogins (name, password, dbname) VALUES (?1, ?2, NULLIF(?3, ''))",
+                            {name, hash, defaultDatabase}, error);
 }
 
 bool ServerDirectory::createDatabase(const std::string& name, std::string& error) const {
@@ -89,14 +80,9 @@ bool ServerDirectory::createDatabase(const std::string& name, std::string& error
         return false;
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
-    if (master == nullptr) return false;
-    StatementHandle insert = prepareStatement(master.get(), "INSERT INTO sysdatabases (name) VALUES (?1)", error);
-    if (insert == nullptr) return false;
-    bindText(insert.get(), 1, name);
-    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-        error = sqlite3_errmsg(master.get());
+    if (master == nullptr ||
+        !executeWithTexts(master.get(), "INSERT INTO sysdatabases (name) VALUES (?1)", {name}, error))
         return false;
-    }
     return openDatabaseFile(databaseFile(name), true, error) != nullptr;
 }
 
@@ -104,10 +90,9 @@ bool ServerDirectory::checkLogin(const std::string& name, const std::string& pas
     std::string error;
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr) return false;
-    StatementHandle query = prepareStatement(
-        master.get(), "SELECT suid, password, coalesce(dbname, '') FROM syslogins WHERE name = ?1", error);
+    StatementHandle query = prepareWithTexts(
+        master.get(), "SELECT suid, password, coalesce(dbname, '') FROM syslogins WHERE name = ?1", {name}, error);
     if (query == nullptr) return false;
-    bindText(query.get(), 1, name);
     if (sqlite3_step(query.get()) != SQLITE_ROW) {
         // Spend the time of a hash all the same, so that unknown names do not answer sooner.
         verifyPassword(password, "$6$unknownlogin$");
@@ -124,10 +109,9 @@ bool ServerDirectory::findDatabase(const std::string& name, DatabaseRecord& data
     std::string error;
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr) return false;
-    StatementHandle query = prepareStatement(master.get(), "SELECT dbid, name FROM sysdatabases WHERE name = ?1", error);
-    if (query == nullptr) return false;
-    bindText(query.get(), 1, name);
-    if (sqlite3_step(query.get()) != SQLITE_ROW) return false;
+    StatementHandle query =
+        prepareWithTexts(master.get(), "SELECT dbid, name FROM sysdatabases WHERE name = ?1", {name}, error);
+    if (query == nullptr || sqlite3_step(query.get()) != SQLITE_ROW) return false;
     database.dbid = sqlite3_column_int(query.get(), 0);
     database.name = columnText(query.get(), 1);
     return true;

@@ -99,14 +99,8 @@ bool Session::attach(const std::string& database, MessageSink& messages) {
     std::string error;
     // The authorizer is asked while the statement is prepared, so the permission comes first.
     internalAttach_ = true;
-    StatementHandle statement = prepareStatement(database_.get(), "ATTACH DATABASE ?1 AS ?2", error);
-    bool attached = false;
-    if (statement != nullptr) {
-        bindText(statement.get(), 1, server_.databaseFile(database));
-        bindText(statement.get(), 2, database);
-        attached = sqlite3_step(statement.get()) == SQLITE_DONE;
-        if (!attached) error = sqlite3_errmsg(database_.get());
-    }
+    bool attached = executeWithTexts(database_.get(), "ATTACH DATABASE ?1 AS ?2",
+                                     {server_.databaseFile(database), database}, error);
     internalAttach_ = false;
     if (!attached) {
         messages.serverMessage(

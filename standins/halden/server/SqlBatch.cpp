@@ -165,7 +165,7 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
     return StreamStep::Ready;
 }
 
-StreamStep SqlBatch::statementFailed(int resultCode, ResultHeader& header) {
+StreamStep SqlBatch::engineError(int resultCode) {
     if (isCancelled(resultCode)) {
         closeStatement();
         phase_ = Phase::Finished;
@@ -173,7 +173,12 @@ StreamStep SqlBatch::statementFailed(int resultCode, ResultHeader& header) {
     }
     messages_.serverMessage({message::kSqlErrorBase + (resultCode & 0xFF), message::kSeverityStatement, 1,
                              sqlite3_errmsg(session_.handle()), 1});
-    return failed(header);
+    return StreamStep::Failed;
+}
+
+StreamStep SqlBatch::statementFailed(int resultCode, ResultHeader& header) {
+    StreamStep step = engineError(resultCode);
+    return step == StreamStep::Cancelled ? step : failed(header);
 }
 
 bool SqlBatch::bindParameters(const TranslatedStatement& statement) {
@@ -235,15 +240,9 @@ StreamStep SqlBatch::nextRow(Row& row) {
             return StreamStep::End;
         }
         if (rc != SQLITE_ROW) {
-            if (isCancelled(rc)) {
-                closeStatement();
-                phase_ = Phase::Finished;
-                return StreamStep::Cancelled;
-            }
-            messages_.serverMessage({message::kSqlErrorBase + (rc & 0xFF), message::kSeverityStatement, 1,
-                                     sqlite3_errmsg(session_.handle()), 1});
-            phase_ = Phase::FailurePending;
-            return StreamStep::Failed;
+            StreamStep step = engineError(rc);
+            if (step == StreamStep::Failed) phase_ = Phase::FailurePending;  // the statement's 4048 comes next
+            return step;
         }
     }
     haveFirstRow_ = false;

@@ -31,6 +31,8 @@ private:
 
     StreamStep startStatement(ResultHeader& header);
     StreamStep prepareAndRun(const TranslatedStatement& statement, ResultHeader& header);
+    // An engine error: Cancelled for an interrupt, else Failed with its server message.
+    StreamStep engineError(int resultCode);
     StreamStep statementFailed(int resultCode, ResultHeader& header);
     StreamStep succeeded(ResultHeader& header);
     StreamStep failed(ResultHeader& header);

@@ -38,6 +38,24 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+StatementHandle prepareWithTexts(sqlite3* database, const std::string& sql,
+                                 std::initializer_list<std::string> texts, std::string& error) {
+    StatementHandle statement = prepareStatement(database, sql, error);
+    if (statement == nullptr) return nullptr;
+    int index = 1;
+    for (const std::string& text : texts) bindText(statement.get(), index++, text);
+    return statement;
+}
+
+bool executeWithTexts(sqlite3* database, const std::string& sql, std::initializer_list<std::string> texts,
+                      std::string& error) {
+    StatementHandle statement = prepareWithTexts(database, sql, texts, error);
+    if (statement == nullptr) return false;
+    if (sqlite3_step(statement.get()) == SQLITE_DONE) return true;
+    error = sqlite3_errmsg(database);
+    return false;
+}
+
 std::string columnText(sqlite3_stmt* statement, int column) {
     const unsigned char* text = sqlite3_column_text(statement, column);
     if (text == nullptr) return {};

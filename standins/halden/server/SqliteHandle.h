@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,14 @@ bool executeStatements(sqlite3* database, const char* sql, std::string& error);
 
 // Binds a text parameter (1-based).
 void bindText(sqlite3_stmt* statement, int index, const std::string& text);
+
+// Prepares one statement with the texts bound to its parameters ?1, ?2 and so on.
+StatementHandle prepareWithTexts(sqlite3* database, const std::string& sql,
+                                 std::initializer_list<std::string> texts, std::string& error);
+
+// Runs one statement that returns no rows with the texts bound; false with the reason.
+bool executeWithTexts(sqlite3* database, const std::string& sql, std::initializer_list<std::string> texts,
+                      std::string& error);
 
 std::string columnText(sqlite3_stmt* statement, int column);
 
