@@ -21,5 +21,13 @@ function(n3v_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${work}
-        PROPERTIES ENVIRONMENT "${env}")
+        TEST_LIST ${name}_TESTS)
+    # The discovery script splits every property value at its ';', which would keep only the
+    # first variable of ENVIRONMENT; a script of our own sets it once ctest has defined the tests.
+    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_script}
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()

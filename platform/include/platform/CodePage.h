@@ -14,34 +14,37 @@ namespace platform {
 inline constexpr uint32_t kAnsiCodePage = 0;  // "the system's ANSI code page"
 inline constexpr uint32_t kUtf8CodePage = 65001;
 
-// The platform's ANSI code page (default 1252) and its test override; 0 restores the default.
+// The platform's ANSI code page (default 1252) and its test override; 0 restores the default. A
+// code page without a converter here leaves the setting as it was.
 PLATFORM_API uint32_t ansiCodePage();
 PLATFORM_API void setAnsiCodePage(uint32_t codePage);
 
-// True when the code page has a converter here.
+// True when the code page has a converter here: 0 (the ANSI code page), 874, 932, 936, 949, 950,
+// 1250 to 1258, 28591 to 28599, 28605 and 65001.
 PLATFORM_API bool isCodePageSupported(uint32_t codePage);
 
 // Narrow to UTF-16. `length` is the byte count of `text`, or -1 for a NUL-terminated text whose
 // terminator is converted too. With a null `out` or `outSize` 0 only the units needed are
 // answered. Answers the UTF-16 units written (or needed), 0 on failure (unknown code page, null
-// text, or an output too small for the whole text, in which case nothing usable is promised
-// beyond `outSize` units).
-PLATFORM_API size_t narrowToWide(uint32_t codePage, const char* text, ptrdiff_t length, char16_t* out,
-                                 size_t outSize);
+// text, a length of 0 or below -1, or an output too small for the whole text, in which case
+// nothing usable is promised beyond `outSize` units and nothing is written past them).
+PLATFORM_API size_t narrowToWide(uint32_t codePage, const char* text, ptrdiff_t length,
+                                 char16_t* out, size_t outSize);
 
 // UTF-16 to narrow, likewise: `length` in units or -1 with the terminator; answers bytes.
-PLATFORM_API size_t wideToNarrow(uint32_t codePage, const char16_t* text, ptrdiff_t length, char* out,
-                                 size_t outSize);
+PLATFORM_API size_t wideToNarrow(uint32_t codePage, const char16_t* text, ptrdiff_t length,
+                                 char* out, size_t outSize);
 
-// Whole-text conveniences (no terminator in the result).
+// Whole-text conveniences (no terminator in the result); empty for an unknown code page.
 PLATFORM_API std::u16string narrowToWide(uint32_t codePage, const std::string& text);
 PLATFORM_API std::string wideToNarrow(uint32_t codePage, const std::u16string& text);
 
-// True when `byte` starts a two-byte character in a double-byte code page.
+// True when `byte` starts a two-byte character in a double-byte code page (932, 936, 949, 950);
+// false for every byte of the other code pages and of unknown ones.
 PLATFORM_API bool isLeadByte(uint32_t codePage, uint8_t byte);
 
 // The longest character of the code page in bytes (1 for single-byte pages, 2 for 932, 3 for
-// UTF-8 per UTF-16 unit).
+// UTF-8 per UTF-16 unit); 0 for an unknown code page.
 PLATFORM_API int maxCharSize(uint32_t codePage);
 
 }  // namespace platform

@@ -1,0 +1,48 @@
+// n3vhost.cpp - the command-line host: loads the driver as the report engine does and drives it.
+// For now it loads the driver and reports which of its exports are present.
+#include <cstdio>
+#include <string>
+
+#include "host/DriverLoader.h"
+#include "platform/Module.h"
+#include "platform/TerminalFrontEnd.h"
+
+namespace {
+
+// The driver lies in ../lib beside the folder of this program, as the build places them.
+std::string defaultDriverPath() {
+    std::string program = platform::moduleFileName(nullptr);
+    std::string folder = program.substr(0, program.find_last_of('/'));
+    return folder + "/../lib/libtrdb_n3v.so";
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: n3vhost exports [driver]\n");
+    return 2;
+}
+
+int listExports(const std::string& path) {
+    host::DriverLoader loader;
+    std::string message;
+    if (!loader.load(path, host::DriverLoader::Mode::Lenient, message)) {
+        std::fprintf(stderr, "n3vhost: %s\n", message.c_str());
+        return 1;
+    }
+    for (std::string_view name : host::kDriverExports)
+        std::printf("%-28.*s %s\n", static_cast<int>(name.size()), name.data(),
+                    loader.entry(name) ? "bound" : "missing");
+    return loader.missing().empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    // The driver's dialogs and message boxes are answered on the terminal, when there is one.
+    platform::TerminalFrontEnd terminal = platform::TerminalFrontEnd::forStandardStreams();
+    platform::FrontEndScope frontEnd(&terminal);
+    std::string command = argv[1];
+    std::string driver = argc > 2 ? argv[2] : defaultDriverPath();
+    if (command == "exports") return listExports(driver);
+    return usage();
+}

@@ -1,0 +1,187 @@
+// CodePage.cpp - narrow text in a Windows code page to UTF-16 and back through ICU, with '?' for
+// what does not convert; the ANSI code page setting; the lead bytes of the double-byte pages.
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+
+#include "TextConverter.h"
+
+namespace platform {
+namespace {
+
+using detail::ConverterLease;
+using detail::Unconvertible;
+
+constexpr uint32_t kDefaultAnsiCodePage = 1252;
+constinit std::atomic<uint32_t> g_ansiCodePageOverride{0};
+
+// ICU refuses a target of more units than this in one call.
+constexpr size_t kLargestTarget = 0x3FFFFFFF;
+
+struct ConversionCount {
+    size_t produced = 0;  // units the whole text gives
+    bool fitted = true;   // all of them went into the caller's buffer
+    bool failed = false;
+};
+
+// Runs one ICU conversion (`step`) over the whole source: into the caller's buffer while it has
+// room, then into a scratch buffer that only counts, so one pass answers both "how many" and
+// "did it fit".
+template <typename In, typename Out, typename Step>
+ConversionCount convertAll(const In* source, const In* sourceEnd, Out* out, size_t outSize,
+                           Step step) {
+    ConversionCount count;
+    Out scratch[256];
+    bool intoCaller = out != nullptr && outSize > 0;
+    Out* target = intoCaller ? out : scratch;
+    Out* limit = intoCaller ? out + std::min(outSize, kLargestTarget) : std::end(scratch);
+    for (;;) {
+        Out* start = target;
+        UErrorCode error = U_ZERO_ERROR;
+        step(&target, limit, &source, sourceEnd, &error);
+        count.produced += static_cast<size_t>(target - start);
+        if (error != U_BUFFER_OVERFLOW_ERROR) {
+            count.failed = U_FAILURE(error);
+            return count;
+        }
+        if (intoCaller) count.fitted = false;
+        intoCaller = false;
+        target = scratch;
+        limit = std::end(scratch);
+    }
+}
+
+// The answer of the buffer forms: the units produced, or 0 when they failed or did not all fit.
+size_t answerOf(const ConversionCount& count, const void* out, size_t outSize) {
+    if (count.failed) return 0;
+    const bool measuring = out == nullptr || outSize == 0;
+    if (!measuring && !count.fitted) return 0;
+    return count.produced;
+}
+
+bool isValidLength(ptrdiff_t length) {
+    return length > 0 || length == -1;
+}
+
+// Converts a whole text into a string: a first try into `guess` units, a second with the count.
+template <typename Out, typename In, typename Convert>
+std::basic_string<Out> convertWhole(const std::basic_string<In>& text, size_t guess,
+                                    Convert convert) {
+    if (text.empty()) return {};
+    const auto length = static_cast<ptrdiff_t>(text.size());
+    std::basic_string<Out> result(std::max<size_t>(guess, 1), Out());
+    size_t written = convert(text.data(), length, result.data(), result.size());
+    if (written == 0) {
+        const size_t needed = convert(text.data(), length, nullptr, 0);
+        if (needed == 0) return {};
+        result.resize(needed);
+        written = convert(text.data(), length, result.data(), result.size());
+    }
+    result.resize(written);
+    return result;
+}
+
+// Lead-byte tables of the double-byte code pages, read once from their converters.
+struct LeadBytes {
+    uint32_t codePage;
+    std::array<bool, 256> isLead{};
+};
+
+const std::array<LeadBytes, 4>& leadByteTables() {
+    static const std::array<LeadBytes, 4> tables = [] {
+        std::array<LeadBytes, 4> built{{{932}, {936}, {949}, {950}}};
+        for (auto& table : built) {
+            ConverterLease converter(table.codePage, Unconvertible::Stop);
+            if (!converter) continue;
+            UBool starters[256] = {};
+            UErrorCode error = U_ZERO_ERROR;
+            ucnv_getStarters(converter.get(), starters, &error);
+            if (U_FAILURE(error)) continue;
+            std::copy(std::begin(starters), std::end(starters), table.isLead.begin());
+        }
+        return built;
+    }();
+    return tables;
+}
+
+}  // namespace
+
+uint32_t ansiCodePage() {
+    const uint32_t override = g_ansiCodePageOverride.load(std::memory_order_relaxed);
+    return override != 0 ? override : kDefaultAnsiCodePage;
+}
+
+void setAnsiCodePage(uint32_t codePage) {
+    if (codePage != kAnsiCodePage && !detail::hasConverter(codePage)) return;
+    g_ansiCodePageOverride.store(codePage, std::memory_order_relaxed);
+}
+
+bool isCodePageSupported(uint32_t codePage) {
+    return detail::hasConverter(codePage);
+}
+
+size_t narrowToWide(uint32_t codePage, const char* text, ptrdiff_t length, char16_t* out,
+                    size_t outSize) {
+    if (text == nullptr || !isValidLength(length)) return 0;
+    const size_t bytes = length == -1 ? std::strlen(text) + 1 : static_cast<size_t>(length);
+    ConverterLease converter(codePage, Unconvertible::Substitute);
+    if (!converter) return 0;
+    const auto count = convertAll(text, text + bytes, out, outSize,
+                                  [&](char16_t** target, char16_t* limit, const char** source,
+                                      const char* sourceEnd, UErrorCode* error) {
+                                      ucnv_toUnicode(converter.get(), target, limit, source,
+                                                     sourceEnd, nullptr, true, error);
+                                  });
+    return answerOf(count, out, outSize);
+}
+
+size_t wideToNarrow(uint32_t codePage, const char16_t* text, ptrdiff_t length, char* out,
+                    size_t outSize) {
+    if (text == nullptr || !isValidLength(length)) return 0;
+    const size_t units =
+        length == -1 ? std::char_traits<char16_t>::length(text) + 1 : static_cast<size_t>(length);
+    ConverterLease converter(codePage, Unconvertible::Substitute);
+    if (!converter) return 0;
+    const auto count = convertAll(text, text + units, out, outSize,
+                                  [&](char** target, char* limit, const char16_t** source,
+                                      const char16_t* sourceEnd, UErrorCode* error) {
+                                      ucnv_fromUnicode(converter.get(), target, limit, source,
+                                                       sourceEnd, nullptr, true, error);
+                                  });
+    return answerOf(count, out, outSize);
+}
+
+std::u16string narrowToWide(uint32_t codePage, const std::string& text) {
+    return convertWhole<char16_t>(
+        text, text.size(),
+        [codePage](const char* in, ptrdiff_t length, char16_t* out, size_t outSize) {
+            return narrowToWide(codePage, in, length, out, outSize);
+        });
+}
+
+std::string wideToNarrow(uint32_t codePage, const std::u16string& text) {
+    const size_t guess = text.size() * static_cast<size_t>(std::max(maxCharSize(codePage), 1));
+    return convertWhole<char>(
+        text, guess, [codePage](const char16_t* in, ptrdiff_t length, char* out, size_t outSize) {
+            return wideToNarrow(codePage, in, length, out, outSize);
+        });
+}
+
+bool isLeadByte(uint32_t codePage, uint8_t byte) {
+    const uint32_t resolved = detail::resolveCodePage(codePage);
+    for (const auto& table : leadByteTables()) {
+        if (table.codePage == resolved) return table.isLead[byte];
+    }
+    return false;
+}
+
+int maxCharSize(uint32_t codePage) {
+    ConverterLease converter(codePage, Unconvertible::Stop);
+    if (!converter) return 0;
+    return ucnv_getMaxCharSize(converter.get());
+}
+
+}  // namespace platform
