@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "server/InterfacesFile.h"
+
 namespace haldentest {
 namespace {
 
@@ -23,7 +25,10 @@ void HaldenTest::SetUp() {
     hal_ctl_reset();
     directory_ = uniqueFolder();
     std::filesystem::create_directories(directory_);
+    // The client library's engine and this program's own copy (for the tests of its parts) both
+    // read the test's interfaces file.
     hal_ctl_set_interfaces_file((directory_ / "interfaces").c_str());
+    halden::overrideInterfacesFile((directory_ / "interfaces").string());
     ASSERT_EQ(hal_ctl_create_server(kServer, (directory_ / "server").c_str()), 1);
     ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);
     ASSERT_EQ(hal_ctl_add_login(kServer, kUser, kPassword, kDatabase), 1);
@@ -39,6 +44,7 @@ void HaldenTest::TearDown() {
     contexts_.clear();
     hal_ctl_reset();
     hal_ctl_set_interfaces_file(nullptr);
+    halden::overrideInterfacesFile("");
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
 }
