@@ -136,6 +136,18 @@ TEST_F(AsyncTest, OtherCallsAnswerBusyWhileAnOperationIsOut) {
     EXPECT_EQ(waitForCompletion(connection_), HAL_CANCELLED);
 }
 
+TEST_F(AsyncTest, ScriptedBusyIsAnsweredAtOnceNotAsACompletion) {
+    int32_t script = hal_ctl_script("select later", HAL_CTL_MATCH_EXACT, 0);
+    ASSERT_EQ(hal_ctl_script_busy(script, HAL_CTL_AT_RESULTS), 1);
+    ASSERT_EQ(hal_ctl_script_result(script, HAL_RESULT_SUCCEEDED), 1);
+    sendAndWait("select later");
+    int32_t type = 0;
+    EXPECT_EQ(ct_results(command_, &type), HAL_BUSY);
+    ASSERT_EQ(ct_results(command_, &type), HAL_PENDING);
+    EXPECT_EQ(waitForCompletion(connection_), HAL_SUCCEED);
+    EXPECT_EQ(type, HAL_RESULT_SUCCEEDED);
+}
+
 TEST_F(AsyncTest, PollOverTheContextFindsEachConnection) {
     HalConnection* second = connect(true);
     HalCommand* secondCommand = newCommand(second);

@@ -150,5 +150,23 @@ TEST_F(ConnectTest, InitRecordsTheVersionAndContextsCloseInOrder) {
     EXPECT_EQ(cs_ctx_drop(context), HAL_SUCCEED);
 }
 
+TEST_F(ConnectTest, DroppingAnUnexitedContextReleasesItsConnections) {
+    HalContext* context = nullptr;
+    ASSERT_EQ(cs_ctx_alloc(HAL_VERSION_CURRENT, &context), HAL_SUCCEED);
+    ASSERT_EQ(ct_init(context, HAL_VERSION_CURRENT), HAL_SUCCEED);
+    HalConnection* connection = nullptr;
+    ASSERT_EQ(ct_con_alloc(context, &connection), HAL_SUCCEED);
+    char user[] = "report";
+    char password[] = "s3cret pass";  // kPassword
+    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_USER, user, HAL_NUL_TERMINATED, nullptr);
+    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_PASSWORD, password, HAL_NUL_TERMINATED, nullptr);
+    ASSERT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
+    HalCommand* command = newCommand(connection);
+    send(command, "select 1");
+    EXPECT_EQ(cs_ctx_drop(context), HAL_SUCCEED);
+    EXPECT_EQ(ct_send(command), HAL_FAIL);  // dropped with its context
+    EXPECT_EQ(ct_con_drop(connection), HAL_FAIL);
+}
+
 }  // namespace
 }  // namespace haldentest

@@ -66,6 +66,12 @@ int32_t HalCommand::dispatch(int32_t id, std::function<int32_t(OperationOutput&)
 
 bool HalCommand::hasPendingResults() const { return stream_ != nullptr; }
 
+bool HalCommand::takeScriptedBusy(int32_t at) {
+    if (busyAt_ != at) return false;
+    busyAt_ = 0;
+    return true;
+}
+
 void HalCommand::discardResults() {
     stream_.reset();
     haveResult_ = false;
@@ -73,6 +79,7 @@ void HalCommand::discardResults() {
     rowsEnded_ = true;
     bindings_.clear();
     pendingScript_.reset();
+    busyAt_ = 0;
 }
 
 int32_t HalCommand::setText(const void* text, int32_t length) {
@@ -119,10 +126,12 @@ int32_t HalCommand::send() {
 int32_t HalCommand::sendNow() {
     ControlState::instance().recordCommand(connection.id, text_);
     rowsDelivered_ = 0;
+    busyAt_ = 0;
     haveResult_ = false;
     haveRow_ = false;
     rowsEnded_ = true;
     if (pendingScript_) {
+        busyAt_ = pendingScript_->busyAt;
         stream_ = std::make_unique<ScriptedStream>(std::move(*pendingScript_), connection.session->interrupter(),
                                                    connection);
         pendingScript_.reset();
@@ -144,6 +153,7 @@ int32_t HalCommand::results(int32_t* resultType) {
         connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "no command was sent, or its results ended.");
         return HAL_FAIL;
     }
+    if (takeScriptedBusy(HAL_CTL_AT_RESULTS)) return HAL_BUSY;
     return dispatch(HAL_COMPLETED_RESULTS, [this](OperationOutput& output) { return resultsNow(output); },
                     resultType);
 }
@@ -166,8 +176,6 @@ int32_t HalCommand::resultsNow(OperationOutput& output) {
         case StreamStep::End:
             stream_.reset();
             return HAL_END_OF_RESULTS;
-        case StreamStep::Busy:
-            return HAL_BUSY;
         case StreamStep::Cancelled:
             stream_.reset();
             return HAL_CANCELLED;
@@ -187,6 +195,7 @@ int32_t HalCommand::fetch(int32_t* rowsRead) {
         connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "the current result has no rows.");
         return HAL_FAIL;
     }
+    if (takeScriptedBusy(HAL_CTL_AT_FETCH)) return HAL_BUSY;
     return dispatch(HAL_COMPLETED_FETCH, [this](OperationOutput& output) { return fetchNow(output); }, nullptr,
                     rowsRead);
 }
@@ -216,8 +225,6 @@ int32_t HalCommand::fetchNow(OperationOutput& output) {
         case StreamStep::End:
             rowsEnded_ = true;
             return HAL_END_OF_DATA;
-        case StreamStep::Busy:
-            return HAL_BUSY;
         case StreamStep::Cancelled:
             discardResults();
             return HAL_CANCELLED;

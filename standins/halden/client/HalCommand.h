@@ -50,6 +50,7 @@ private:
     };
 
     bool hasRowResult() const;
+    bool takeScriptedBusy(int32_t at);
     bool checkUsable(const char* routine);
     // The connection is open and idle; otherwise false with the answer to give.
     bool readyToRun(const char* routine, int32_t& answer);
@@ -68,6 +69,7 @@ private:
     std::string text_;
     bool haveText_ = false;
     std::optional<halden::Script> pendingScript_;  // matched by a send that answered busy
+    int32_t busyAt_ = 0;  // the scripted step that answers busy once, in the caller's thread
     std::unique_ptr<halden::ResultStream> stream_;
     halden::ResultHeader result_;
     bool haveResult_ = false;

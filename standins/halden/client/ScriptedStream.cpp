@@ -1,7 +1,6 @@
 // ScriptedStream.cpp - walking a script's results and rows.
 #include "ScriptedStream.h"
 
-#include "halden/control.h"
 #include "server/Interrupter.h"
 
 namespace halden {
@@ -12,10 +11,6 @@ ScriptedStream::ScriptedStream(Script script, Interrupter& interrupter, MessageS
 StreamStep ScriptedStream::nextResult(ResultHeader& header) {
     header = ResultHeader{};
     if (!started_) {
-        if (script_.busyAt == HAL_CTL_AT_RESULTS && !busyGiven_) {
-            busyGiven_ = true;
-            return StreamStep::Busy;
-        }
         if (script_.delayMilliseconds > 0 && !interrupter_.sleepFor(script_.delayMilliseconds))
             return StreamStep::Cancelled;
         started_ = true;
@@ -31,10 +26,6 @@ StreamStep ScriptedStream::nextResult(ResultHeader& header) {
 }
 
 StreamStep ScriptedStream::nextRow(Row& row) {
-    if (script_.busyAt == HAL_CTL_AT_FETCH && !busyGiven_) {
-        busyGiven_ = true;
-        return StreamStep::Busy;
-    }
     if (result_ == 0 || result_ > script_.results.size()) return StreamStep::End;
     const ScriptedResult& result = script_.results[result_ - 1];
     if (row_ >= result.rows.size()) return StreamStep::End;

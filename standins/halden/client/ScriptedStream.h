@@ -1,5 +1,5 @@
 // ScriptedStream.h - the results of a scripted response, given to the client exactly as the
-// script lists them, with its messages, its busy answer and its delay.
+// script lists them, with its messages and its delay (its busy answers are the command's).
 #pragma once
 
 #include "ControlState.h"
@@ -21,7 +21,6 @@ private:
     Interrupter& interrupter_;
     MessageSink& messages_;
     bool started_ = false;
-    bool busyGiven_ = false;
     size_t result_ = 0;  // 1-based position of the current result; 0 before the first
     size_t row_ = 0;
 };

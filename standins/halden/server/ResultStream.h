@@ -65,7 +65,6 @@ enum class StreamStep {
     End,        // no more results, or no more rows in this one
     Failed,     // an error; its messages went to the connection
     Cancelled,  // interrupted
-    Busy,       // the server is still busy: try again
 };
 
 class ResultStream {
