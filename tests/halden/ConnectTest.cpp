@@ -156,10 +156,9 @@ TEST_F(ConnectTest, DroppingAnUnexitedContextReleasesItsConnections) {
     ASSERT_EQ(ct_init(context, HAL_VERSION_CURRENT), HAL_SUCCEED);
     HalConnection* connection = nullptr;
     ASSERT_EQ(ct_con_alloc(context, &connection), HAL_SUCCEED);
-    char user[] = "report";
-    char password[] = "s3cret pass";  // kPassword
-    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_USER, user, HAL_NUL_TERMINATED, nullptr);
-    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_PASSWORD, password, HAL_NUL_TERMINATED, nullptr);
+    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_USER, const_cast<char*>(kUser), HAL_NUL_TERMINATED, nullptr);
+    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_PASSWORD, const_cast<char*>(kPassword), HAL_NUL_TERMINATED,
+                 nullptr);
     ASSERT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
     HalCommand* command = newCommand(connection);
     send(command, "select 1");
