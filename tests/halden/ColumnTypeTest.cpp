@@ -1,4 +1,5 @@
-// ColumnTypeTest.cpp - the server datatypes of declared column types.
+// ColumnTypeTest.cpp - the server datatypes of declared column types, with their lengths,
+// precisions and scales, and the declarations that are no type.
 #include <gtest/gtest.h>
 
 #include "halden/client.h"

@@ -1,4 +1,5 @@
-// ConnectionRegistry.cpp - the two registries, built on first use.
+// ConnectionRegistry.cpp - the two registries, built on first use; every ct_ entry point asks them
+// before it follows a handle.
 #include "ConnectionRegistry.h"
 
 namespace halden {

@@ -1,4 +1,5 @@
-// ConnectionRegistry.h - the live connection and command handles of the process.
+// ConnectionRegistry.h - the live connection and command handles of the process, kept apart so
+// that a command given where a connection is expected is refused too.
 #pragma once
 
 #include "HandleRegistry.h"

@@ -1,4 +1,5 @@
-// ControlEntryPoints.cpp - the exported hal_ctl_ functions of the test control interface.
+// ControlEntryPoints.cpp - the exported hal_ctl_ functions of the test control interface: fixtures
+// on disk, the recorded texts, scripts and faults.
 #include <optional>
 #include <string>
 

@@ -1,4 +1,5 @@
-// ControlState.cpp - the control interface's state behind one lock.
+// ControlState.cpp - the control interface's state behind one lock; faults are taken once, scripts
+// are matched newest first.
 #include "ControlState.h"
 
 namespace halden {

@@ -1,4 +1,5 @@
-// Diagnostics.cpp - the two message queues and their records.
+// Diagnostics.cpp - the two message queues and the records ct_diag fills from them, texts cut to
+// the records' buffers.
 #include "Diagnostics.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
-// ScriptedStream.cpp - walking a script's results and rows.
+// ScriptedStream.cpp - walking a script's results and rows; a row shorter than its result's
+// columns is filled with nulls.
 #include "ScriptedStream.h"
 
 #include "server/Interrupter.h"

@@ -1,4 +1,5 @@
-// ContextFaults.cpp - the failing-allocation switch of cs_ctx_alloc and its exported setter.
+// ContextFaults.cpp - the failing-allocation switch of cs_ctx_alloc and its exported setter, an
+// atomic flag taken once.
 #include "cs/ContextFaults.h"
 
 #include <atomic>

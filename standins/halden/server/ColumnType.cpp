@@ -1,4 +1,5 @@
-// ColumnType.cpp - the table of declared type names the server knows, with their datatypes.
+// ColumnType.cpp - the table of declared type names the server knows, with their datatypes, and
+// the types of expression columns by their first value.
 #include "ColumnType.h"
 
 #include <sqlite3.h>

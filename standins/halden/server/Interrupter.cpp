@@ -1,4 +1,5 @@
-// Interrupter.cpp - cancelling a statement: the flag, sqlite3_interrupt and interruptible sleeps.
+// Interrupter.cpp - cancelling a statement: the flag, sqlite3_interrupt and interruptible sleeps,
+// all under one lock so that the handle never changes under an interrupt.
 #include "Interrupter.h"
 
 #include <sqlite3.h>

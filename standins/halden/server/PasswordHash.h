@@ -1,4 +1,5 @@
-// PasswordHash.h - logins keep salted password hashes made by libcrypt, never the password.
+// PasswordHash.h - logins keep salted password hashes made by libcrypt, never the password;
+// checking one spends the same time whatever the outcome.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// ServerDirectory.cpp - master.db's catalog (sysdatabases, syslogins) and the database files.
+// ServerDirectory.cpp - master.db's catalog (sysdatabases, syslogins) and the database files;
+// every value reaches SQLite as a bound parameter.
 #include "ServerDirectory.h"
 
 #include <cctype>

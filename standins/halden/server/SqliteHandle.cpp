@@ -1,4 +1,5 @@
-// SqliteHandle.cpp - opening, preparing and running with SQLite, errors as text.
+// SqliteHandle.cpp - opening, preparing and running with SQLite, errors as text, parameters bound
+// by position.
 #include "SqliteHandle.h"
 
 namespace halden {

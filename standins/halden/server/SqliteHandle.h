@@ -1,4 +1,5 @@
-// SqliteHandle.h - ownership of SQLite handles, and the few calls every user of them repeats.
+// SqliteHandle.h - ownership of SQLite handles, and the few calls every user of them repeats:
+// open, prepare with bound texts, run, read a text column.
 #pragma once
 
 #include <sqlite3.h>

@@ -1,4 +1,5 @@
-// DateTimeText.cpp - reads and writes the ISO-like date-time text of the server.
+// DateTimeText.cpp - reads and writes the ISO-like date-time text of the server: the form SQLite
+// keeps date-times in and the form char conversions give.
 #include "DateTimeText.h"
 
 #include <cctype>

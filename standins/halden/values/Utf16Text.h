@@ -1,4 +1,5 @@
-// Utf16Text.h - UTF-8 and the little-endian UTF-16 bytes of the server's Unicode datatypes.
+// Utf16Text.h - UTF-8 and the little-endian UTF-16 bytes of the server's Unicode datatypes, and
+// cutting UTF-8 at a character boundary.
 #pragma once
 
 #include <string>
