@@ -16,7 +16,7 @@ constexpr const char* kEndlessQuery =
     "with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c";
 
 class AsyncTest : public HaldenTest {
-protected:
+  protected:
     void SetUp() override {
         HaldenTest::SetUp();
         connection_ = connect(true);
@@ -37,8 +37,9 @@ protected:
 
     // ct_command and ct_send, and the send's completion.
     void sendAndWait(const std::string& sql) {
-        ASSERT_EQ(ct_command(command_, HAL_LANGUAGE_COMMAND, sql.c_str(), HAL_NUL_TERMINATED, HAL_UNUSED),
-                  HAL_SUCCEED);
+        ASSERT_EQ(
+            ct_command(command_, HAL_LANGUAGE_COMMAND, sql.c_str(), HAL_NUL_TERMINATED, HAL_UNUSED),
+            HAL_SUCCEED);
         ASSERT_EQ(ct_send(command_), HAL_PENDING);
         HalCommand* completed = nullptr;
         int32_t id = 0;
@@ -60,7 +61,8 @@ TEST_F(AsyncTest, StatementLongerThanAPollStepCompletesLater) {
     ASSERT_EQ(ct_results(command_, &type), HAL_PENDING);
     HalCommand* completed = nullptr;
     int32_t id = 0, status = 0;
-    EXPECT_EQ(ct_poll(nullptr, connection_, kPollStepMs, nullptr, &completed, &id, &status), HAL_TIMED_OUT);
+    EXPECT_EQ(ct_poll(nullptr, connection_, kPollStepMs, nullptr, &completed, &id, &status),
+              HAL_TIMED_OUT);
     EXPECT_EQ(type, 0);  // written when the completion is reported
     EXPECT_EQ(waitForCompletion(connection_, &completed, &id), HAL_SUCCEED);
     EXPECT_EQ(id, HAL_COMPLETED_RESULTS);
@@ -71,7 +73,8 @@ TEST_F(AsyncTest, StatementLongerThanAPollStepCompletesLater) {
     EXPECT_EQ(waitForCompletion(connection_), HAL_SUCCEED);
     EXPECT_EQ(rows, 1);
     int32_t value = 0, received = 0;
-    EXPECT_EQ(ct_get_data(command_, 1, &value, sizeof value, &received), HAL_END_OF_DATA);  // synchronous
+    EXPECT_EQ(ct_get_data(command_, 1, &value, sizeof value, &received),
+              HAL_END_OF_DATA);  // synchronous
     EXPECT_EQ(value, 42);
     ASSERT_EQ(ct_fetch(command_, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows), HAL_PENDING);
     EXPECT_EQ(waitForCompletion(connection_), HAL_END_OF_DATA);
@@ -81,7 +84,8 @@ TEST_F(AsyncTest, StatementLongerThanAPollStepCompletesLater) {
     EXPECT_EQ(type, HAL_RESULT_DONE);
     ASSERT_EQ(ct_results(command_, &type), HAL_PENDING);
     EXPECT_EQ(waitForCompletion(connection_), HAL_END_OF_RESULTS);
-    EXPECT_EQ(ct_poll(nullptr, connection_, kPollStepMs, nullptr, &completed, &id, &status), HAL_NOTHING_TO_REPORT);
+    EXPECT_EQ(ct_poll(nullptr, connection_, kPollStepMs, nullptr, &completed, &id, &status),
+              HAL_NOTHING_TO_REPORT);
 }
 
 TEST_F(AsyncTest, CancelInterruptsARunningStatement) {
@@ -90,7 +94,8 @@ TEST_F(AsyncTest, CancelInterruptsARunningStatement) {
     ASSERT_EQ(ct_results(command_, &type), HAL_PENDING);
     HalCommand* completed = nullptr;
     int32_t id = 0, status = 0;
-    EXPECT_EQ(ct_poll(nullptr, connection_, kPollStepMs, nullptr, &completed, &id, &status), HAL_TIMED_OUT);
+    EXPECT_EQ(ct_poll(nullptr, connection_, kPollStepMs, nullptr, &completed, &id, &status),
+              HAL_TIMED_OUT);
     EXPECT_EQ(ct_cancel(nullptr, command_, HAL_CANCEL_ATTENTION), HAL_SUCCEED);
     EXPECT_EQ(waitForCompletion(connection_, &completed, &id), HAL_CANCELLED);
     EXPECT_EQ(completed, command_);
@@ -126,11 +131,14 @@ TEST_F(AsyncTest, OtherCallsAnswerBusyWhileAnOperationIsOut) {
     EXPECT_EQ(ct_results(command_, &type), HAL_BUSY);
     EXPECT_EQ(ct_fetch(command_, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows), HAL_BUSY);
     EXPECT_EQ(ct_send(command_), HAL_BUSY);
-    EXPECT_EQ(ct_command(command_, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED), HAL_BUSY);
+    EXPECT_EQ(
+        ct_command(command_, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED),
+        HAL_BUSY);
     EXPECT_EQ(ct_describe(command_, 1, &format), HAL_BUSY);
     EXPECT_EQ(ct_get_data(command_, 1, buffer, sizeof buffer, &rows), HAL_BUSY);
     HalCommand* other = newCommand(connection_);
-    EXPECT_EQ(ct_command(other, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED), HAL_BUSY);
+    EXPECT_EQ(ct_command(other, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED),
+              HAL_BUSY);
     EXPECT_EQ(ct_close(connection_, HAL_UNUSED), HAL_FAIL);  // results are out; only a forced close
     EXPECT_EQ(ct_close(connection_, HAL_CLOSE_FORCED), HAL_SUCCEED);
     EXPECT_EQ(waitForCompletion(connection_), HAL_CANCELLED);
@@ -152,8 +160,9 @@ TEST_F(AsyncTest, PollOverTheContextFindsEachConnection) {
     HalConnection* second = connect(true);
     HalCommand* secondCommand = newCommand(second);
     for (HalCommand* command : {command_, secondCommand}) {
-        ASSERT_EQ(ct_command(command, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED),
-                  HAL_SUCCEED);
+        ASSERT_EQ(
+            ct_command(command, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED),
+            HAL_SUCCEED);
         ASSERT_EQ(ct_send(command), HAL_PENDING);
     }
     std::vector<HalConnection*> seen;
@@ -161,7 +170,8 @@ TEST_F(AsyncTest, PollOverTheContextFindsEachConnection) {
         HalConnection* connection = nullptr;
         HalCommand* completed = nullptr;
         int32_t id = 0, status = 0;
-        int32_t answer = ct_poll(context_, nullptr, kPollStepMs, &connection, &completed, &id, &status);
+        int32_t answer =
+            ct_poll(context_, nullptr, kPollStepMs, &connection, &completed, &id, &status);
         if (answer == HAL_TIMED_OUT) continue;
         ASSERT_EQ(answer, HAL_SUCCEED);
         EXPECT_EQ(status, HAL_SUCCEED);
@@ -171,17 +181,21 @@ TEST_F(AsyncTest, PollOverTheContextFindsEachConnection) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NE(seen[0], seen[1]);
     HalConnection* none = nullptr;
-    EXPECT_EQ(ct_poll(context_, nullptr, 0, &none, nullptr, nullptr, nullptr), HAL_NOTHING_TO_REPORT);
+    EXPECT_EQ(ct_poll(context_, nullptr, 0, &none, nullptr, nullptr, nullptr),
+              HAL_NOTHING_TO_REPORT);
 }
 
 TEST_F(AsyncTest, SwitchingBackToSynchronousRunsInTheCallersThread) {
     int32_t mode = HAL_IO_SYNCHRONOUS;
-    ASSERT_EQ(ct_con_props(connection_, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &mode, HAL_UNUSED, nullptr), HAL_SUCCEED);
+    ASSERT_EQ(
+        ct_con_props(connection_, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &mode, HAL_UNUSED, nullptr),
+        HAL_SUCCEED);
     EXPECT_EQ(resultTypes(command_, "select 1"),
               (std::vector<int32_t>{HAL_RESULT_ROWS, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
     HalCommand* completed = nullptr;
     int32_t id = 0, status = 0;
-    EXPECT_EQ(ct_poll(nullptr, connection_, 0, nullptr, &completed, &id, &status), HAL_NOTHING_TO_REPORT);
+    EXPECT_EQ(ct_poll(nullptr, connection_, 0, nullptr, &completed, &id, &status),
+              HAL_NOTHING_TO_REPORT);
 }
 
 TEST_F(AsyncTest, ManyConnectionsRunAtOnce) {
@@ -196,17 +210,20 @@ TEST_F(AsyncTest, ManyConnectionsRunAtOnce) {
         threads.emplace_back([&, t] {
             HalCommand* command = commands[static_cast<size_t>(t)];
             for (int round = 0; round < kRounds; ++round) {
-                std::string insert = "insert into log values (" + std::to_string(t) + ", " + std::to_string(round) +
-                                     "); select count(*) from log where thread = " + std::to_string(t);
+                std::string insert =
+                    "insert into log values (" + std::to_string(t) + ", " + std::to_string(round) +
+                    "); select count(*) from log where thread = " + std::to_string(t);
                 int32_t type = 0, rows = 0, count = -1, received = 0;
-                bool ok = ct_command(command, HAL_LANGUAGE_COMMAND, insert.c_str(), HAL_NUL_TERMINATED,
-                                     HAL_UNUSED) == HAL_SUCCEED &&
-                          ct_send(command) == HAL_SUCCEED && ct_results(command, &type) == HAL_SUCCEED &&
-                          type == HAL_RESULT_SUCCEEDED && ct_results(command, &type) == HAL_SUCCEED &&
-                          ct_results(command, &type) == HAL_SUCCEED && type == HAL_RESULT_ROWS &&
-                          ct_fetch(command, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows) == HAL_SUCCEED &&
-                          ct_get_data(command, 1, &count, sizeof count, &received) == HAL_END_OF_DATA &&
-                          count == round + 1 && ct_cancel(nullptr, command, HAL_CANCEL_ALL) == HAL_SUCCEED;
+                bool ok =
+                    ct_command(command, HAL_LANGUAGE_COMMAND, insert.c_str(), HAL_NUL_TERMINATED,
+                               HAL_UNUSED) == HAL_SUCCEED &&
+                    ct_send(command) == HAL_SUCCEED && ct_results(command, &type) == HAL_SUCCEED &&
+                    type == HAL_RESULT_SUCCEEDED && ct_results(command, &type) == HAL_SUCCEED &&
+                    ct_results(command, &type) == HAL_SUCCEED && type == HAL_RESULT_ROWS &&
+                    ct_fetch(command, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows) == HAL_SUCCEED &&
+                    ct_get_data(command, 1, &count, sizeof count, &received) == HAL_END_OF_DATA &&
+                    count == round + 1 &&
+                    ct_cancel(nullptr, command, HAL_CANCEL_ALL) == HAL_SUCCEED;
                 if (!ok) ++failures;
             }
         });

@@ -12,12 +12,13 @@
 namespace {
 
 class CommonServices : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(cs_ctx_alloc(HAL_VERSION_CURRENT, &context_), HAL_SUCCEED); }
     void TearDown() override { cs_ctx_drop(context_); }
 
     static HalDataFormat format(int32_t datatype, int32_t maxLength, int32_t fmt = HAL_FMT_DEFAULT,
-                                int32_t scale = HAL_PRECISION_DEFAULT, int32_t precision = HAL_PRECISION_DEFAULT) {
+                                int32_t scale = HAL_PRECISION_DEFAULT,
+                                int32_t precision = HAL_PRECISION_DEFAULT) {
         HalDataFormat f{};
         f.datatype = datatype;
         f.maxLength = maxLength;
@@ -28,13 +29,15 @@ protected:
     }
 
     // The driver's number reader: the value to an 8-byte float.
-    double toFloat(int32_t datatype, const void* value, int32_t length, int32_t precisionPlaceholder) {
+    double toFloat(int32_t datatype, const void* value, int32_t length,
+                   int32_t precisionPlaceholder) {
         HalDataFormat source = format(datatype, length);
         HalDataFormat destination =
             format(HAL_DT_FLOAT, 8, HAL_FMT_DEFAULT, precisionPlaceholder, precisionPlaceholder);
         double result = -1;
         int32_t resultLength = 0;
-        EXPECT_EQ(cs_convert(context_, &source, value, &destination, &result, &resultLength), HAL_SUCCEED);
+        EXPECT_EQ(cs_convert(context_, &source, value, &destination, &result, &resultLength),
+                  HAL_SUCCEED);
         EXPECT_EQ(resultLength, 8);
         return result;
     }
@@ -48,7 +51,8 @@ TEST_F(CommonServices, NumbersReachAnEightByteFloat) {
     int32_t integer = 123456;
     HalMoney money = 123400;
     HalSmallMoney smallMoney = -15000;
-    // 12.345 in a 35-byte buffer, as the driver reads numeric columns: the bytes after it are not read.
+    // 12.345 in a 35-byte buffer, as the driver reads numeric columns: the bytes after it are not
+    // read.
     uint8_t numeric[HAL_NUMERIC_MAX_LENGTH];
     std::memset(numeric, 0xFF, sizeof numeric);
     const uint8_t value[] = {6, 3, 0, 0x00, 0x30, 0x39};
@@ -65,8 +69,8 @@ TEST_F(CommonServices, NumbersReachAnEightByteFloat) {
 TEST_F(CommonServices, NumericBecomesTerminatedText) {
     const uint8_t numeric[] = {10, 3, 1, 0, 0, 0, 0x30, 0x39};  // -12.345: 10 digits take 5 bytes
     HalDataFormat source = format(HAL_DT_NUMERIC, 35);
-    HalDataFormat destination =
-        format(HAL_DT_CHAR, 255, HAL_FMT_NUL_TERMINATED, HAL_PRECISION_FROM_SOURCE, HAL_PRECISION_FROM_SOURCE);
+    HalDataFormat destination = format(HAL_DT_CHAR, 255, HAL_FMT_NUL_TERMINATED,
+                                       HAL_PRECISION_FROM_SOURCE, HAL_PRECISION_FROM_SOURCE);
     char text[255];
     std::memset(text, 'x', sizeof text);
     int32_t length = 0;
@@ -87,7 +91,8 @@ TEST_F(CommonServices, FailedConversionsAnswerZeroAndTheUnusedLength) {
     EXPECT_EQ(cs_convert(context_, &unknown, "abcd", &toFloatFormat, &result, &length), HAL_FAIL);
     EXPECT_EQ(length, HAL_UNUSED);
     HalDataFormat shortNumeric = format(HAL_DT_NUMERIC, 2);
-    EXPECT_EQ(cs_convert(context_, &shortNumeric, "\x05\x02", &toFloatFormat, &result, &length), HAL_FAIL);
+    EXPECT_EQ(cs_convert(context_, &shortNumeric, "\x05\x02", &toFloatFormat, &result, &length),
+              HAL_FAIL);
     int32_t integer = 5;
     HalDataFormat source = format(HAL_DT_INT, 4);
     HalDataFormat noRoom = format(HAL_DT_CHAR, 0, HAL_FMT_NUL_TERMINATED);
@@ -98,11 +103,13 @@ TEST_F(CommonServices, FailedConversionsAnswerZeroAndTheUnusedLength) {
     EXPECT_EQ(cs_convert(context_, &source, nullptr, &toFloatFormat, &result, &length), HAL_FAIL);
     EXPECT_EQ(cs_convert(context_, &source, &integer, nullptr, &result, &length), HAL_FAIL);
     EXPECT_EQ(cs_convert(context_, &source, &integer, &toFloatFormat, nullptr, &length), HAL_FAIL);
-    EXPECT_EQ(cs_convert(context_, &source, &integer, &toFloatFormat, &result, nullptr), HAL_SUCCEED);
+    EXPECT_EQ(cs_convert(context_, &source, &integer, &toFloatFormat, &result, nullptr),
+              HAL_SUCCEED);
 }
 
 TEST_F(CommonServices, DateTimesCrackWithAZeroBasedMonth) {
-    HalDateTime dateTime{static_cast<int32_t>(halden::daysFromCivil({2003, 7, 4})), ((13 * 60 + 5) * 60 + 9) * 1000 + 123};
+    HalDateTime dateTime{static_cast<int32_t>(halden::daysFromCivil({2003, 7, 4})),
+                         ((13 * 60 + 5) * 60 + 9) * 1000 + 123};
     HalDateRecord date{};
     ASSERT_EQ(cs_dt_crack(context_, HAL_DT_DATETIME, &dateTime, &date), HAL_SUCCEED);
     EXPECT_EQ(date.year, 2003);

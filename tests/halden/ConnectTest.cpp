@@ -28,7 +28,8 @@ TEST_F(ConnectTest, WrongUserOrPasswordFailsWithLoginFailed) {
         const char* user;
         const char* password;
     };
-    const Login kWrong[] = {{kUser, "wrong"}, {kUser, ""}, {"nobody", kPassword}, {"", ""}, {"REPORT", kPassword}};
+    const Login kWrong[] = {
+        {kUser, "wrong"}, {kUser, ""}, {"nobody", kPassword}, {"", ""}, {"REPORT", kPassword}};
     for (const Login& login : kWrong) {
         HalConnection* connection = newConnection(login.user, login.password);
         EXPECT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_FAIL) << login.user;
@@ -46,20 +47,24 @@ TEST_F(ConnectTest, WrongUserOrPasswordFailsWithLoginFailed) {
 TEST_F(ConnectTest, UnknownServerGivesAClientMessage) {
     HalConnection* connection = newConnection();
     EXPECT_EQ(ct_connect(connection, "nosuchserver", HAL_NUL_TERMINATED), HAL_FAIL);
-    EXPECT_NE(lastClientText(connection).find("'nosuchserver'"), std::string::npos) << lastClientText(connection);
+    EXPECT_NE(lastClientText(connection).find("'nosuchserver'"), std::string::npos)
+        << lastClientText(connection);
     EXPECT_EQ(messageCount(connection, HAL_MESSAGE_SERVER), 0);
 
     // A name in the interfaces file whose directory has no server in it.
     ASSERT_EQ(hal_ctl_create_server("other", (directory_ / "other").c_str()), 1);
     std::filesystem::remove(directory_ / "other" / "master.db");
     EXPECT_EQ(ct_connect(connection, "other", HAL_NUL_TERMINATED), HAL_FAIL);
-    EXPECT_NE(lastClientText(connection).find("cannot be reached"), std::string::npos) << lastClientText(connection);
+    EXPECT_NE(lastClientText(connection).find("cannot be reached"), std::string::npos)
+        << lastClientText(connection);
 }
 
 TEST_F(ConnectTest, ServerNameMayCarryItsLength) {
     HalConnection* connection = newConnection();
     std::string padded = std::string(kServer) + "garbage";
-    EXPECT_EQ(ct_connect(connection, padded.c_str(), static_cast<int32_t>(std::string(kServer).size())), HAL_SUCCEED);
+    EXPECT_EQ(
+        ct_connect(connection, padded.c_str(), static_cast<int32_t>(std::string(kServer).size())),
+        HAL_SUCCEED);
     EXPECT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_FAIL);  // already open
     EXPECT_EQ(ct_close(connection, HAL_UNUSED), HAL_SUCCEED);
     EXPECT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
@@ -68,38 +73,47 @@ TEST_F(ConnectTest, ServerNameMayCarryItsLength) {
 TEST_F(ConnectTest, UseSwitchesDatabasesAndRefusesUnknownOnes) {
     ASSERT_EQ(hal_ctl_create_database(kServer, "inventory"), 1);
     char error[256];
-    ASSERT_EQ(hal_ctl_run_sql(kServer, "inventory", "create table parts (name varchar(20)); "
-                                                   "insert into parts values ('bolt')", error, sizeof error), 1) << error;
+    ASSERT_EQ(hal_ctl_run_sql(kServer, "inventory",
+                              "create table parts (name varchar(20)); "
+                              "insert into parts values ('bolt')",
+                              error, sizeof error),
+              1)
+        << error;
     HalConnection* connection = connect();
     HalCommand* command = newCommand(connection);
-    EXPECT_EQ(resultTypes(command, "select * from parts"), (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
+    EXPECT_EQ(resultTypes(command, "select * from parts"),
+              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     EXPECT_EQ(lastServerText(connection), "no such table: parts");
     EXPECT_EQ(resultTypes(command, "use inventory"),
               (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
     EXPECT_EQ(resultTypes(command, "select * from parts"),
               (std::vector<int32_t>{HAL_RESULT_ROWS, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
 
-    EXPECT_EQ(resultTypes(command, "use nosuchdb"), (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
+    EXPECT_EQ(resultTypes(command, "use nosuchdb"),
+              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     EXPECT_EQ(lastServerText(connection), "Database 'nosuchdb' does not exist.");
     EXPECT_EQ(lastServerNumber(connection), 30002);
-    EXPECT_EQ(resultTypes(command, "use [../sales]"), (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
+    EXPECT_EQ(resultTypes(command, "use [../sales]"),
+              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     // Still in the database it had.
     EXPECT_EQ(resultTypes(command, "select * from parts"),
               (std::vector<int32_t>{HAL_RESULT_ROWS, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
     // master is attached under its name in every database.
     EXPECT_EQ(resultTypes(command, "use sales; select name from master.sysdatabases"),
-              (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_RESULT_ROWS, HAL_RESULT_DONE,
-                                    HAL_END_OF_RESULTS}));
+              (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_RESULT_ROWS,
+                                    HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
 }
 
 TEST_F(ConnectTest, StatementsCannotAttachOrWriteFiles) {
     HalConnection* connection = connect();
     HalCommand* command = newCommand(connection);
     std::string attach = "attach database '" + (directory_ / "stolen.db").string() + "' as stolen";
-    EXPECT_EQ(resultTypes(command, attach), (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
+    EXPECT_EQ(resultTypes(command, attach),
+              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     EXPECT_EQ(lastServerText(connection), "not authorized");
     std::string vacuum = "vacuum into '" + (directory_ / "stolen.db").string() + "'";
-    EXPECT_EQ(resultTypes(command, vacuum), (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
+    EXPECT_EQ(resultTypes(command, vacuum),
+              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     EXPECT_EQ(resultTypes(command, "pragma temp_store_directory = '/'"),
               (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     EXPECT_FALSE(std::filesystem::exists(directory_ / "stolen.db"));
@@ -156,9 +170,10 @@ TEST_F(ConnectTest, DroppingAnUnexitedContextReleasesItsConnections) {
     ASSERT_EQ(ct_init(context, HAL_VERSION_CURRENT), HAL_SUCCEED);
     HalConnection* connection = nullptr;
     ASSERT_EQ(ct_con_alloc(context, &connection), HAL_SUCCEED);
-    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_USER, const_cast<char*>(kUser), HAL_NUL_TERMINATED, nullptr);
-    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_PASSWORD, const_cast<char*>(kPassword), HAL_NUL_TERMINATED,
-                 nullptr);
+    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_USER, const_cast<char*>(kUser),
+                 HAL_NUL_TERMINATED, nullptr);
+    ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_PASSWORD, const_cast<char*>(kPassword),
+                 HAL_NUL_TERMINATED, nullptr);
     ASSERT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
     HalCommand* command = newCommand(connection);
     send(command, "select 1");

@@ -10,7 +10,7 @@ namespace haldentest {
 namespace {
 
 class ControlTest : public HaldenTest {
-protected:
+  protected:
     void SetUp() override {
         HaldenTest::SetUp();
         connection_ = connect();
@@ -123,8 +123,8 @@ TEST_F(ControlTest, OtherResultTypesAreSteppedPastWithoutAFetch) {
     }
     ASSERT_EQ(hal_ctl_script_result(script, HAL_RESULT_DONE), 1);
     EXPECT_EQ(resultTypes(command_, "exec proc"),
-              (std::vector<int32_t>{HAL_RESULT_STATUS, HAL_RESULT_PARAMETERS, HAL_RESULT_ROWS, HAL_RESULT_DONE,
-                                    HAL_END_OF_RESULTS}));
+              (std::vector<int32_t>{HAL_RESULT_STATUS, HAL_RESULT_PARAMETERS, HAL_RESULT_ROWS,
+                                    HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
 }
 
 TEST_F(ControlTest, PrefixScriptsAnswerAsOftenAsTheirUses) {
@@ -133,8 +133,9 @@ TEST_F(ControlTest, PrefixScriptsAnswerAsOftenAsTheirUses) {
     ASSERT_EQ(hal_ctl_script_result(script, HAL_RESULT_DONE), 1);
     EXPECT_EQ(resultTypes(command_, "select * from orders where id = 5"),
               (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
-    EXPECT_EQ(resultTypes(command_, "select * from orders where id = 5"),
-              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));  // the server's own answer
+    EXPECT_EQ(
+        resultTypes(command_, "select * from orders where id = 5"),
+        (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));  // the server's own answer
     EXPECT_EQ(lastServerText(connection_), "no such table: orders");
     EXPECT_EQ(hal_ctl_script("x", 7, 0), 0);
     EXPECT_EQ(hal_ctl_script(nullptr, HAL_CTL_MATCH_EXACT, 0), 0);
@@ -146,7 +147,8 @@ TEST_F(ControlTest, ScriptedFailureCarriesItsServerMessages) {
     ASSERT_EQ(hal_ctl_script_message(script, 101, 10, 1, "before anything"), 1);
     ASSERT_EQ(hal_ctl_script_result(script, HAL_RESULT_FAILED), 1);
     ASSERT_EQ(hal_ctl_script_message(script, 2601, 14, 3, std::string(300, 'm').c_str()), 1);
-    EXPECT_EQ(resultTypes(command_, "update orders"), (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
+    EXPECT_EQ(resultTypes(command_, "update orders"),
+              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     ASSERT_EQ(messageCount(connection_, HAL_MESSAGE_SERVER), 2);
     HalServerMessage message{};
     ASSERT_EQ(ct_diag(connection_, HAL_DIAG_GET, HAL_MESSAGE_SERVER, 2, &message), HAL_SUCCEED);
@@ -169,14 +171,16 @@ TEST_F(ControlTest, BusyIsAnsweredOnceAtTheScriptedStep) {
         ASSERT_EQ(hal_ctl_script_row(script), 1);
         ASSERT_EQ(hal_ctl_script_text(script, "1"), 1);
         ASSERT_EQ(ct_cancel(nullptr, command_, HAL_CANCEL_ALL), HAL_SUCCEED);
-        ASSERT_EQ(ct_command(command_, HAL_LANGUAGE_COMMAND, text.c_str(), HAL_NUL_TERMINATED, HAL_UNUSED),
+        ASSERT_EQ(ct_command(command_, HAL_LANGUAGE_COMMAND, text.c_str(), HAL_NUL_TERMINATED,
+                             HAL_UNUSED),
                   HAL_SUCCEED);
         EXPECT_EQ(ct_send(command_), at == HAL_CTL_AT_SEND ? HAL_BUSY : HAL_SUCCEED) << at;
         if (at == HAL_CTL_AT_SEND) {
             EXPECT_EQ(ct_send(command_), HAL_SUCCEED);
         }
         int32_t type = 0;
-        EXPECT_EQ(ct_results(command_, &type), at == HAL_CTL_AT_RESULTS ? HAL_BUSY : HAL_SUCCEED) << at;
+        EXPECT_EQ(ct_results(command_, &type), at == HAL_CTL_AT_RESULTS ? HAL_BUSY : HAL_SUCCEED)
+            << at;
         if (at == HAL_CTL_AT_RESULTS) {
             EXPECT_EQ(ct_results(command_, &type), HAL_SUCCEED);
         }
@@ -220,17 +224,22 @@ TEST_F(ControlTest, ConnectFailsOnceWithTheGivenMessage) {
 }
 
 TEST_F(ControlTest, ConnectionIsLostAfterTheGivenRows) {
-    runSql("create table many (n int); insert into many values (1); insert into many values (2); "
-           "insert into many values (3)");
+    runSql(
+        "create table many (n int); insert into many values (1); insert into many values (2); "
+        "insert into many values (3)");
     ASSERT_EQ(hal_ctl_lose_connection_after_rows(2), 1);
     query(command_, "select n from many");
     EXPECT_EQ(fetch(), HAL_SUCCEED);
     EXPECT_EQ(fetch(), HAL_SUCCEED);
     EXPECT_EQ(fetch(), HAL_FAIL);
     EXPECT_NE(lastClientText(connection_).find("lost"), std::string::npos);
-    EXPECT_EQ(ct_command(command_, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED), HAL_FAIL);
+    EXPECT_EQ(
+        ct_command(command_, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED),
+        HAL_FAIL);
     EXPECT_EQ(ct_cancel(nullptr, command_, HAL_CANCEL_ALL), HAL_SUCCEED);
-    EXPECT_EQ(ct_command(command_, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED), HAL_SUCCEED);
+    EXPECT_EQ(
+        ct_command(command_, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED),
+        HAL_SUCCEED);
     EXPECT_EQ(ct_send(command_), HAL_FAIL);
     EXPECT_EQ(ct_close(connection_, HAL_CLOSE_FORCED), HAL_SUCCEED);
     EXPECT_EQ(ct_connect(connection_, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
@@ -274,15 +283,19 @@ TEST_F(ControlTest, RefusedPropertyDeclinesAsynchronousMode) {
     ASSERT_EQ(hal_ctl_refuse_property(HAL_PROP_NETWORK_IO), 1);
     HalConnection* connection = newConnection();
     int32_t mode = HAL_IO_ASYNCHRONOUS;
-    EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &mode, HAL_UNUSED, nullptr), HAL_FAIL);
+    EXPECT_EQ(
+        ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &mode, HAL_UNUSED, nullptr),
+        HAL_FAIL);
     EXPECT_NE(lastClientText(connection).find("9110"), std::string::npos);
     ASSERT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
     HalCommand* command = newCommand(connection);
-    ASSERT_EQ(ct_command(command, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED), HAL_SUCCEED);
+    ASSERT_EQ(ct_command(command, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED),
+              HAL_SUCCEED);
     EXPECT_EQ(ct_send(command), HAL_SUCCEED);  // synchronous: no pending answer
     hal_ctl_reset();
-    EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &mode, HAL_UNUSED, nullptr),
-              HAL_SUCCEED);
+    EXPECT_EQ(
+        ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &mode, HAL_UNUSED, nullptr),
+        HAL_SUCCEED);
 }
 
 }  // namespace

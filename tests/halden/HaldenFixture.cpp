@@ -15,7 +15,8 @@ std::filesystem::path uniqueFolder() {
     std::filesystem::path base = work != nullptr ? work : std::filesystem::temp_directory_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::random_device random;
-    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(random());
+    std::string name =
+        std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(random());
     return base / "halden" / name;
 }
 
@@ -65,11 +66,11 @@ HalConnection* HaldenTest::newConnection(const char* user, const char* password)
     EXPECT_EQ(ct_con_alloc(context_, &connection), HAL_SUCCEED);
     if (connection == nullptr) return nullptr;
     EXPECT_EQ(ct_diag(connection, HAL_DIAG_INLINE, HAL_UNUSED, HAL_UNUSED, nullptr), HAL_SUCCEED);
-    EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_USER, const_cast<char*>(user), HAL_NUL_TERMINATED,
-                           nullptr),
-              HAL_SUCCEED);
-    EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_PASSWORD, const_cast<char*>(password),
+    EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_USER, const_cast<char*>(user),
                            HAL_NUL_TERMINATED, nullptr),
+              HAL_SUCCEED);
+    EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_PASSWORD,
+                           const_cast<char*>(password), HAL_NUL_TERMINATED, nullptr),
               HAL_SUCCEED);
     return connection;
 }
@@ -79,14 +80,16 @@ HalConnection* HaldenTest::connect(bool asynchronous) {
     if (connection == nullptr) return nullptr;
     if (asynchronous) {
         int32_t mode = HAL_IO_ASYNCHRONOUS;
-        EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &mode, HAL_UNUSED, nullptr),
+        EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &mode, HAL_UNUSED,
+                               nullptr),
                   HAL_SUCCEED);
         int32_t zero = 0;
-        EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_POLL_SUPPRESSED, &zero, HAL_UNUSED, nullptr),
+        EXPECT_EQ(ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_POLL_SUPPRESSED, &zero,
+                               HAL_UNUSED, nullptr),
                   HAL_SUCCEED);
     }
-    EXPECT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED) << lastServerText(connection)
-                                                                               << lastClientText(connection);
+    EXPECT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED)
+        << lastServerText(connection) << lastClientText(connection);
     return connection;
 }
 
@@ -97,7 +100,9 @@ HalCommand* HaldenTest::newCommand(HalConnection* connection) {
 }
 
 void HaldenTest::send(HalCommand* command, const std::string& sql) {
-    ASSERT_EQ(ct_command(command, HAL_LANGUAGE_COMMAND, sql.c_str(), HAL_NUL_TERMINATED, HAL_UNUSED), HAL_SUCCEED);
+    ASSERT_EQ(
+        ct_command(command, HAL_LANGUAGE_COMMAND, sql.c_str(), HAL_NUL_TERMINATED, HAL_UNUSED),
+        HAL_SUCCEED);
     ASSERT_EQ(ct_send(command), HAL_SUCCEED);
 }
 
@@ -132,27 +137,34 @@ void HaldenTest::query(HalCommand* command, const std::string& sql) {
 
 void HaldenTest::runSql(const std::string& sql) {
     char error[512];
-    ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql.c_str(), error, sizeof error), 1) << sql << ": " << error;
+    ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql.c_str(), error, sizeof error), 1)
+        << sql << ": " << error;
 }
 
 std::string HaldenTest::lastServerText(HalConnection* connection) {
     int32_t count = messageCount(connection, HAL_MESSAGE_SERVER);
     HalServerMessage message{};
-    if (count == 0 || ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_SERVER, count, &message) != HAL_SUCCEED) return "";
+    if (count == 0 ||
+        ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_SERVER, count, &message) != HAL_SUCCEED)
+        return "";
     return message.text;
 }
 
 int32_t HaldenTest::lastServerNumber(HalConnection* connection) {
     int32_t count = messageCount(connection, HAL_MESSAGE_SERVER);
     HalServerMessage message{};
-    if (count == 0 || ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_SERVER, count, &message) != HAL_SUCCEED) return 0;
+    if (count == 0 ||
+        ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_SERVER, count, &message) != HAL_SUCCEED)
+        return 0;
     return message.number;
 }
 
 std::string HaldenTest::lastClientText(HalConnection* connection) {
     int32_t count = messageCount(connection, HAL_MESSAGE_CLIENT);
     HalClientMessage message{};
-    if (count == 0 || ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_CLIENT, count, &message) != HAL_SUCCEED) return "";
+    if (count == 0 ||
+        ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_CLIENT, count, &message) != HAL_SUCCEED)
+        return "";
     return message.text;
 }
 
@@ -162,12 +174,14 @@ int32_t HaldenTest::messageCount(HalConnection* connection, int32_t type) {
     return count;
 }
 
-int32_t HaldenTest::waitForCompletion(HalConnection* connection, HalCommand** completed, int32_t* id) {
+int32_t HaldenTest::waitForCompletion(HalConnection* connection, HalCommand** completed,
+                                      int32_t* id) {
     HalCommand* command = nullptr;
     int32_t completionId = 0;
     int32_t status = 0;
     for (int step = 0; step < kMaxPollSteps; ++step) {
-        int32_t answer = ct_poll(nullptr, connection, kPollStepMs, nullptr, &command, &completionId, &status);
+        int32_t answer =
+            ct_poll(nullptr, connection, kPollStepMs, nullptr, &command, &completionId, &status);
         if (answer == HAL_TIMED_OUT) continue;
         EXPECT_EQ(answer, HAL_SUCCEED);
         if (completed != nullptr) *completed = command;

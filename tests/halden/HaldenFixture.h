@@ -28,7 +28,7 @@ struct Step {
 };
 
 class HaldenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -57,7 +57,8 @@ protected:
     int32_t messageCount(HalConnection* connection, int32_t type);
 
     // Polls in 100 ms steps until the outstanding operation completes; the completion status.
-    int32_t waitForCompletion(HalConnection* connection, HalCommand** completed = nullptr, int32_t* id = nullptr);
+    int32_t waitForCompletion(HalConnection* connection, HalCommand** completed = nullptr,
+                              int32_t* id = nullptr);
 
     std::filesystem::path directory_;
     HalContext* context_ = nullptr;

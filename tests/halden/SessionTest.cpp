@@ -30,10 +30,13 @@ int32_t runBatch(halden::Session& session, const char* sql, halden::MessageSink&
 TEST_F(SessionTest, OtherDatabasesAttachUnderTheirNames) {
     ASSERT_EQ(hal_ctl_create_database(kServer, "inventory"), 1);
     char error[256];
-    ASSERT_EQ(hal_ctl_run_sql(kServer, "inventory", "create table parts (name varchar(20))", error, sizeof error), 1);
+    ASSERT_EQ(hal_ctl_run_sql(kServer, "inventory", "create table parts (name varchar(20))", error,
+                              sizeof error),
+              1);
     halden::CollectedMessages messages;
     halden::ServerDirectory server((directory_ / "server").string());
-    std::unique_ptr<halden::Session> session = halden::Session::openInternal(server, kDatabase, messages);
+    std::unique_ptr<halden::Session> session =
+        halden::Session::openInternal(server, kDatabase, messages);
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->schemaFor("sales", messages), "main");
     EXPECT_EQ(session->schemaFor("master", messages), "master");
@@ -64,7 +67,8 @@ TEST_F(SessionTest, InterfacesFileResolvesRegisteredAndRelativeNames) {
     EXPECT_FALSE(halden::registerServer("name", "two\nlines", error));
     std::ifstream file(directory_ / "interfaces");
     std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(all, kServer + std::string(" = ") + (directory_ / "moved").string() + "\nsecond = relative/folder\n");
+    EXPECT_EQ(all, kServer + std::string(" = ") + (directory_ / "moved").string() +
+                       "\nsecond = relative/folder\n");
 }
 
 }  // namespace

@@ -13,16 +13,26 @@ struct TokenCase {
 };
 
 const TokenCase kSingleTokens[] = {
-    {"orders", TokenKind::Word},          {"[order details]", TokenKind::BracketedName},
-    {"\"Jan 5, 2020\"", TokenKind::DoubleQuoted}, {"'O''Brien'", TokenKind::String},
-    {"100.", TokenKind::Number},          {"5.e-002", TokenKind::Number},
-    {".5", TokenKind::Number},            {"12", TokenKind::Number},
-    {"0x0A1B", TokenKind::HexNumber},     {"@custid", TokenKind::Variable},
-    {"@@rowcount", TokenKind::Variable},  {"*=", TokenKind::Operator},
-    {"=*", TokenKind::Operator},          {"*=*", TokenKind::Operator},
-    {"!=", TokenKind::Operator},          {"<>", TokenKind::Operator},
-    {">=", TokenKind::Operator},          {"-- to the end", TokenKind::Comment},
-    {"/* a\nb */", TokenKind::Comment},   {"'unterminated", TokenKind::Unknown},
+    {"orders", TokenKind::Word},
+    {"[order details]", TokenKind::BracketedName},
+    {"\"Jan 5, 2020\"", TokenKind::DoubleQuoted},
+    {"'O''Brien'", TokenKind::String},
+    {"100.", TokenKind::Number},
+    {"5.e-002", TokenKind::Number},
+    {".5", TokenKind::Number},
+    {"12", TokenKind::Number},
+    {"0x0A1B", TokenKind::HexNumber},
+    {"@custid", TokenKind::Variable},
+    {"@@rowcount", TokenKind::Variable},
+    {"*=", TokenKind::Operator},
+    {"=*", TokenKind::Operator},
+    {"*=*", TokenKind::Operator},
+    {"!=", TokenKind::Operator},
+    {"<>", TokenKind::Operator},
+    {">=", TokenKind::Operator},
+    {"-- to the end", TokenKind::Comment},
+    {"/* a\nb */", TokenKind::Comment},
+    {"'unterminated", TokenKind::Unknown},
     {"?", TokenKind::Parameter},
 };
 
@@ -55,7 +65,8 @@ TEST(SqlTokenizer, UnquotedTextUndoublesQuotes) {
 }
 
 TEST(SqlTokenizer, BatchesSplitAtTopLevelSemicolons) {
-    std::vector<TokenList> statements = splitStatements(tokenize("select 1; select ';' ; ;  -- c\n; insert x"));
+    std::vector<TokenList> statements =
+        splitStatements(tokenize("select 1; select ';' ; ;  -- c\n; insert x"));
     ASSERT_EQ(statements.size(), 3u);
     EXPECT_EQ(joinTokens(statements[0]), "select 1");
     EXPECT_EQ(joinTokens(statements[1]), " select ';' ");

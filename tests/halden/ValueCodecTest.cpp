@@ -70,7 +70,8 @@ TEST(ValueCodec, TextConvertsToEachDatatypeAndBack) {
         }
         ASSERT_EQ(outcome, EncodeOutcome::Written) << c.datatype << " " << c.input;
         Value decoded;
-        ASSERT_TRUE(decodeStored(c.datatype, stored.data(), stored.size(), decoded)) << c.datatype << " " << c.input;
+        ASSERT_TRUE(decodeStored(c.datatype, stored.data(), stored.size(), decoded))
+            << c.datatype << " " << c.input;
         std::string text;
         ValueTarget asText;
         asText.datatype = HAL_DT_VARCHAR;
@@ -90,7 +91,8 @@ TEST(ValueCodec, StoredFormatsHoldTheDocumentedBytes) {
 
     ValueTarget numeric{HAL_DT_NUMERIC, -1, 5, 2};
     ASSERT_EQ(encodeValue(Value::ofText("-12.35"), numeric, stored), EncodeOutcome::Written);
-    EXPECT_EQ(stored, std::string("\x05\x02\x01\x00\x04\xD3", 6));  // 1235 = 0x04D3 in the 3 bytes of 5 digits
+    EXPECT_EQ(stored, std::string("\x05\x02\x01\x00\x04\xD3",
+                                  6));  // 1235 = 0x04D3 in the 3 bytes of 5 digits
     ASSERT_EQ(encodeValue(Value::ofText("0"), numeric, stored), EncodeOutcome::Written);
     EXPECT_EQ(stored, std::string("\x05\x02\x00\x00\x00\x00", 6));
     // A value read into a larger buffer: the precision says where it ends.
@@ -100,7 +102,8 @@ TEST(ValueCodec, StoredFormatsHoldTheDocumentedBytes) {
     EXPECT_EQ(decoded.decimal.toText(), "-12.35");
 
     ValueTarget dateTime{HAL_DT_DATETIME};
-    ASSERT_EQ(encodeValue(Value::ofText("1900-01-02 00:00:01.5"), dateTime, stored), EncodeOutcome::Written);
+    ASSERT_EQ(encodeValue(Value::ofText("1900-01-02 00:00:01.5"), dateTime, stored),
+              EncodeOutcome::Written);
     HalDateTime when{};
     std::memcpy(&when, stored.data(), sizeof when);
     EXPECT_EQ(when.days, 1);
@@ -116,13 +119,16 @@ TEST(ValueCodec, TextIsCutToTheRoomAndNumbersAreNot) {
     ValueTarget narrow{HAL_DT_CHAR, 4, 18, 0, true};
     EXPECT_EQ(encodeValue(Value::ofText("abcdef"), narrow, out), EncodeOutcome::Cut);
     EXPECT_EQ(out, "abc");
-    EXPECT_EQ(encodeValue(Value::ofText("aéb"), ValueTarget{HAL_DT_CHAR, 3, 18, 0, true}, out), EncodeOutcome::Cut);
+    EXPECT_EQ(encodeValue(Value::ofText("aéb"), ValueTarget{HAL_DT_CHAR, 3, 18, 0, true}, out),
+              EncodeOutcome::Cut);
     EXPECT_EQ(out, "a");  // never half of a character
     EXPECT_EQ(encodeValue(Value::ofInteger(12345), narrow, out), EncodeOutcome::Failed);
     EXPECT_EQ(encodeValue(Value::ofInteger(123), narrow, out), EncodeOutcome::Written);
     EXPECT_EQ(out, "123");
-    EXPECT_EQ(encodeValue(Value::ofText("x"), ValueTarget{HAL_DT_CHAR, 0, 18, 0, true}, out), EncodeOutcome::Failed);
-    EXPECT_EQ(encodeValue(Value::ofBinary("\x0A\x1B"), ValueTarget{HAL_DT_VARCHAR}, out), EncodeOutcome::Written);
+    EXPECT_EQ(encodeValue(Value::ofText("x"), ValueTarget{HAL_DT_CHAR, 0, 18, 0, true}, out),
+              EncodeOutcome::Failed);
+    EXPECT_EQ(encodeValue(Value::ofBinary("\x0A\x1B"), ValueTarget{HAL_DT_VARCHAR}, out),
+              EncodeOutcome::Written);
     EXPECT_EQ(out, "0A1B");
 }
 
@@ -132,14 +138,20 @@ TEST(ValueCodec, ConvertibleDatatypes) {
         bool converts;
     };
     const Pair kPairs[] = {
-        {HAL_DT_INT, HAL_DT_FLOAT, true},         {HAL_DT_MONEY, HAL_DT_NUMERIC, true},
-        {HAL_DT_CHAR, HAL_DT_DATETIME, true},     {HAL_DT_DATETIME, HAL_DT_CHAR, true},
-        {HAL_DT_DATETIME, HAL_DT_INT, false},     {HAL_DT_INT, HAL_DT_DATETIME, false},
-        {HAL_DT_IMAGE, HAL_DT_VARBINARY, true},   {HAL_DT_BINARY, HAL_DT_INT, false},
-        {HAL_DT_INT, HAL_DT_BINARY, false},       {28, HAL_DT_CHAR, false},
+        {HAL_DT_INT, HAL_DT_FLOAT, true},
+        {HAL_DT_MONEY, HAL_DT_NUMERIC, true},
+        {HAL_DT_CHAR, HAL_DT_DATETIME, true},
+        {HAL_DT_DATETIME, HAL_DT_CHAR, true},
+        {HAL_DT_DATETIME, HAL_DT_INT, false},
+        {HAL_DT_INT, HAL_DT_DATETIME, false},
+        {HAL_DT_IMAGE, HAL_DT_VARBINARY, true},
+        {HAL_DT_BINARY, HAL_DT_INT, false},
+        {HAL_DT_INT, HAL_DT_BINARY, false},
+        {28, HAL_DT_CHAR, false},
         {HAL_DT_SMALLDATETIME, HAL_DT_DATETIME, true},
     };
-    for (const Pair& p : kPairs) EXPECT_EQ(canConvert(p.from, p.to), p.converts) << p.from << " to " << p.to;
+    for (const Pair& p : kPairs)
+        EXPECT_EQ(canConvert(p.from, p.to), p.converts) << p.from << " to " << p.to;
 }
 
 TEST(ValueCodec, FixedFormatsRefuseOtherLengths) {
@@ -158,11 +170,12 @@ TEST(CivilCalendar, DayCountsFrom1900) {
         int32_t weekday;
     };
     const DayCase kDays[] = {
-        {{1900, 1, 1}, 0, 1}, {{2000, 1, 1}, 36524, 6}, {{2000, 2, 29}, 36583, 2},
-        {{1753, 1, 1}, -53690, 1}, {{1, 1, 1}, -693595, 1}, {{9999, 12, 31}, 2958463, 5},
+        {{1900, 1, 1}, 0, 1},      {{2000, 1, 1}, 36524, 6}, {{2000, 2, 29}, 36583, 2},
+        {{1753, 1, 1}, -53690, 1}, {{1, 1, 1}, -693595, 1},  {{9999, 12, 31}, 2958463, 5},
     };
     for (const DayCase& c : kDays) {
-        EXPECT_EQ(daysFromCivil(c.date), c.days) << c.date.year << '-' << c.date.month << '-' << c.date.day;
+        EXPECT_EQ(daysFromCivil(c.date), c.days)
+            << c.date.year << '-' << c.date.month << '-' << c.date.day;
         CivilDate back = civilFromDays(c.days);
         EXPECT_EQ(back.year, c.date.year);
         EXPECT_EQ(back.month, c.date.month);
@@ -178,9 +191,9 @@ TEST(DecimalNumber, ParsesTheDriversNumberForms) {
         const char* expected;  // null: not a number
     };
     const ParseCase kCases[] = {
-        {"100.", "100"},     {"5.e-002", "0.05"},  {".5", "0.5"},      {" -12.345 ", "-12.345"},
-        {"-0.0", "0.0"},     {"1e3", "1000"},      {"+7", "7"},        {"abc", nullptr},
-        {"1.2.3", nullptr},  {"", nullptr},        {"1e80", nullptr},  {"e5", nullptr},
+        {"100.", "100"},    {"5.e-002", "0.05"}, {".5", "0.5"},     {" -12.345 ", "-12.345"},
+        {"-0.0", "0.0"},    {"1e3", "1000"},     {"+7", "7"},       {"abc", nullptr},
+        {"1.2.3", nullptr}, {"", nullptr},       {"1e80", nullptr}, {"e5", nullptr},
     };
     for (const ParseCase& c : kCases) {
         DecimalNumber number;
@@ -201,7 +214,8 @@ TEST(DecimalNumber, RoundsHalfAwayFromZeroAndKeepsLargeMagnitudes) {
     EXPECT_EQ(number.rescaled(0).toText(), "-2");
     ASSERT_TRUE(DecimalNumber::parse("123456789012345678901234567890123456", number));
     std::vector<uint8_t> bytes = number.magnitude();
-    EXPECT_EQ(DecimalNumber::fromMagnitude(bytes.data(), bytes.size(), false, 0).toText(), number.toText());
+    EXPECT_EQ(DecimalNumber::fromMagnitude(bytes.data(), bytes.size(), false, 0).toText(),
+              number.toText());
     int64_t truncated = 0;
     ASSERT_TRUE(DecimalNumber::parse("-0.9", number));
     ASSERT_TRUE(number.toInteger(truncated));

@@ -13,7 +13,8 @@ void CompletionSignal::notify() {
     changed_.notify_all();
 }
 
-uint64_t CompletionSignal::waitAfter(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
+uint64_t CompletionSignal::waitAfter(uint64_t seen,
+                                     std::chrono::steady_clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait_until(lock, deadline, [&] { return count_ != seen; });
     return count_;
@@ -24,14 +25,18 @@ uint64_t CompletionSignal::current() {
     return count_;
 }
 
-AsyncWorker::~AsyncWorker() { stop(); }
+AsyncWorker::~AsyncWorker() {
+    stop();
+}
 
 void AsyncWorker::setState(State state) {
     state_ = state;
     busy_.store(state != State::Idle, std::memory_order_release);
 }
 
-bool AsyncWorker::busy() const { return busy_.load(std::memory_order_acquire); }
+bool AsyncWorker::busy() const {
+    return busy_.load(std::memory_order_acquire);
+}
 
 bool AsyncWorker::busyWith(const HalCommand* command) const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -61,7 +66,8 @@ int32_t AsyncWorker::runInline(Operation operation) {
     lock.lock();
     if (cancelRequested_) status = HAL_CANCELLED;
     if (status != HAL_CANCELLED) {
-        if (operation_.resultTypeOut != nullptr && status == HAL_SUCCEED) *operation_.resultTypeOut = output.resultType;
+        if (operation_.resultTypeOut != nullptr && status == HAL_SUCCEED)
+            *operation_.resultTypeOut = output.resultType;
         if (operation_.rowsOut != nullptr) *operation_.rowsOut = output.rows;
     }
     inlineRun_ = false;
@@ -88,7 +94,8 @@ void AsyncWorker::threadMain() {
     }
 }
 
-void AsyncWorker::finish(std::unique_lock<std::mutex>& lock, int32_t status, const OperationOutput& output) {
+void AsyncWorker::finish(std::unique_lock<std::mutex>& lock, int32_t status,
+                         const OperationOutput& output) {
     completion_ = {operation_.command, operation_.id, cancelRequested_ ? HAL_CANCELLED : status};
     output_ = output;
     completed_ = true;
@@ -116,7 +123,8 @@ int32_t AsyncWorker::poll(int32_t milliseconds, Completion& completion) {
     auto done = [this] { return completed_; };
     if (milliseconds == HAL_NO_TIME_LIMIT) {
         changed_.wait(lock, done);
-    } else if (!changed_.wait_for(lock, std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0), done)) {
+    } else if (!changed_.wait_for(
+                   lock, std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0), done)) {
         return HAL_TIMED_OUT;
     }
     reportInto(completion);
@@ -151,7 +159,8 @@ void AsyncWorker::stop() {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         stopping_ = true;
-        if (state_ == State::Running && operation_.interrupter != nullptr) operation_.interrupter->request();
+        if (state_ == State::Running && operation_.interrupter != nullptr)
+            operation_.interrupter->request();
         changed_.notify_all();
         // An inline run belongs to another thread; wait for it to leave.
         changed_.wait(lock, [this] { return state_ != State::Running || !inlineRun_; });

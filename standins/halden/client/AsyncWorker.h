@@ -18,13 +18,13 @@ class Interrupter;
 
 // Wakes context-wide polls when any connection completes something.
 class CompletionSignal {
-public:
+  public:
     void notify();
     // Waits until a notify after `seen`, or the deadline; answers the current count.
     uint64_t waitAfter(uint64_t seen, std::chrono::steady_clock::time_point deadline);
     uint64_t current();
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     uint64_t count_ = 0;
@@ -38,11 +38,11 @@ struct OperationOutput {
 
 struct Operation {
     HalCommand* command = nullptr;
-    int32_t id = 0;                           // HAL_COMPLETED_SEND and the others
-    Interrupter* interrupter = nullptr;       // cleared before, raised by a cancel during the run
+    int32_t id = 0;                      // HAL_COMPLETED_SEND and the others
+    Interrupter* interrupter = nullptr;  // cleared before, raised by a cancel during the run
     std::function<int32_t(OperationOutput&)> run;
-    int32_t* resultTypeOut = nullptr;         // written when the answer is HAL_SUCCEED
-    int32_t* rowsOut = nullptr;               // written with every answer
+    int32_t* resultTypeOut = nullptr;  // written when the answer is HAL_SUCCEED
+    int32_t* rowsOut = nullptr;        // written with every answer
 };
 
 struct Completion {
@@ -52,7 +52,7 @@ struct Completion {
 };
 
 class AsyncWorker {
-public:
+  public:
     explicit AsyncWorker(CompletionSignal& signal) : signal_(signal) {}
     ~AsyncWorker();
 
@@ -82,7 +82,7 @@ public:
     // Cancels everything and ends the thread.
     void stop();
 
-private:
+  private:
     enum class State { Idle, Queued, Running };
 
     void threadMain();

@@ -19,15 +19,20 @@ using namespace halden;
 
 namespace {
 
-bool liveConnection(const HalConnection* connection) { return connectionRegistry().contains(connection); }
-bool liveCommand(const HalCommand* command) { return commandRegistry().contains(command); }
+bool liveConnection(const HalConnection* connection) {
+    return connectionRegistry().contains(connection);
+}
+bool liveCommand(const HalCommand* command) {
+    return commandRegistry().contains(command);
+}
 
 void badArgument(HalConnection& connection, const char* routine, const std::string& text) {
     connection.clientMessage(routine, clientmessage::kBadArgument, text);
 }
 
-void writeCompletion(const Completion& completion, HalConnection* connection, HalConnection** completedConnection,
-                     HalCommand** completedCommand, int32_t* completedId, int32_t* completionStatus) {
+void writeCompletion(const Completion& completion, HalConnection* connection,
+                     HalConnection** completedConnection, HalCommand** completedCommand,
+                     int32_t* completedId, int32_t* completionStatus) {
     if (completedConnection != nullptr) *completedConnection = connection;
     if (completedCommand != nullptr) *completedCommand = completion.command;
     if (completedId != nullptr) *completedId = completion.id;
@@ -37,10 +42,12 @@ void writeCompletion(const Completion& completion, HalConnection* connection, Ha
 // A poll over every connection of a context: the first completion found, else a wait for the
 // next one until the time-out.
 int32_t pollContext(ClientState& client, int32_t milliseconds, HalConnection** completedConnection,
-                    HalCommand** completedCommand, int32_t* completedId, int32_t* completionStatus) {
+                    HalCommand** completedCommand, int32_t* completedId,
+                    int32_t* completionStatus) {
     using Clock = std::chrono::steady_clock;
     bool unlimited = milliseconds == HAL_NO_TIME_LIMIT;
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0);
+    Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0);
     while (true) {
         uint64_t seen = client.completions.current();
         bool outstanding = false;
@@ -49,8 +56,8 @@ int32_t pollContext(ClientState& client, int32_t milliseconds, HalConnection** c
             for (HalConnection* connection : client.connections) {
                 Completion completion;
                 if (connection->worker.takeCompletion(completion)) {
-                    writeCompletion(completion, connection, completedConnection, completedCommand, completedId,
-                                    completionStatus);
+                    writeCompletion(completion, connection, completedConnection, completedCommand,
+                                    completedId, completionStatus);
                     return HAL_SUCCEED;
                 }
                 outstanding = outstanding || connection->worker.busy();
@@ -58,7 +65,8 @@ int32_t pollContext(ClientState& client, int32_t milliseconds, HalConnection** c
         }
         if (!outstanding) return HAL_NOTHING_TO_REPORT;
         if (!unlimited && Clock::now() >= deadline) return HAL_TIMED_OUT;
-        client.completions.waitAfter(seen, unlimited ? Clock::now() + std::chrono::hours(24) : deadline);
+        client.completions.waitAfter(seen,
+                                     unlimited ? Clock::now() + std::chrono::hours(24) : deadline);
     }
 }
 
@@ -91,8 +99,10 @@ DB_EXPORT int32_t ct_con_alloc(HalContext* context, HalConnection** connection) 
     if (connection == nullptr) return HAL_FAIL;
     *connection = nullptr;
     ClientState* client = clientStateOf(context);
-    if (client == nullptr || ControlState::instance().takeAllocationFault(HAL_CTL_ALLOC_CONNECTION)) return HAL_FAIL;
-    auto* made = new (std::nothrow) HalConnection(*client, ControlState::instance().newConnectionId());
+    if (client == nullptr || ControlState::instance().takeAllocationFault(HAL_CTL_ALLOC_CONNECTION))
+        return HAL_FAIL;
+    auto* made =
+        new (std::nothrow) HalConnection(*client, ControlState::instance().newConnectionId());
     if (made == nullptr) return HAL_FAIL;
     {
         std::lock_guard<std::mutex> lock(client->mutex);
@@ -115,12 +125,13 @@ DB_EXPORT int32_t ct_con_drop(HalConnection* connection) {
     return HAL_SUCCEED;
 }
 
-DB_EXPORT int32_t ct_con_props(HalConnection* connection, int32_t action, int32_t property, void* value,
-                               int32_t length, int32_t* outLength) {
+DB_EXPORT int32_t ct_con_props(HalConnection* connection, int32_t action, int32_t property,
+                               void* value, int32_t length, int32_t* outLength) {
     (void)outLength;
     if (!liveConnection(connection)) return HAL_FAIL;
     if (action != HAL_ACTION_SET) {
-        badArgument(*connection, "ct_con_props", "action " + std::to_string(action) + " is unknown.");
+        badArgument(*connection, "ct_con_props",
+                    "action " + std::to_string(action) + " is unknown.");
         return HAL_FAIL;
     }
     return connection->setProperty(property, value, length);
@@ -138,15 +149,18 @@ DB_EXPORT int32_t ct_close(HalConnection* connection, int32_t option) {
         return HAL_FAIL;
     }
     if (connection->session == nullptr) {
-        connection->clientMessage("ct_close", clientmessage::kOutOfSequence, "the connection is not open.");
+        connection->clientMessage("ct_close", clientmessage::kOutOfSequence,
+                                  "the connection is not open.");
         return HAL_FAIL;
     }
     if (option != HAL_CLOSE_FORCED) {
         bool pending = connection->worker.busy();
-        for (const auto& command : connection->commands) pending = pending || command->hasPendingResults();
+        for (const auto& command : connection->commands)
+            pending = pending || command->hasPendingResults();
         if (pending) {
-            connection->clientMessage("ct_close", clientmessage::kOutOfSequence,
-                                      "results are pending; cancel them or close with the forced option.");
+            connection->clientMessage(
+                "ct_close", clientmessage::kOutOfSequence,
+                "results are pending; cancel them or close with the forced option.");
             return HAL_FAIL;
         }
     }
@@ -160,7 +174,8 @@ DB_EXPORT int32_t ct_options(HalConnection* connection, int32_t action, int32_t 
     if (!liveConnection(connection)) return HAL_FAIL;
     if (action != HAL_ACTION_SET || option != HAL_OPT_ROW_COUNT) {
         badArgument(*connection, "ct_options",
-                    "action " + std::to_string(action) + " of option " + std::to_string(option) + " is unknown.");
+                    "action " + std::to_string(action) + " of option " + std::to_string(option) +
+                        " is unknown.");
         return HAL_FAIL;
     }
     int32_t rows = 0;
@@ -178,7 +193,8 @@ DB_EXPORT int32_t ct_options(HalConnection* connection, int32_t action, int32_t 
     return HAL_SUCCEED;
 }
 
-DB_EXPORT int32_t ct_diag(HalConnection* connection, int32_t operation, int32_t type, int32_t index, void* buffer) {
+DB_EXPORT int32_t ct_diag(HalConnection* connection, int32_t operation, int32_t type, int32_t index,
+                          void* buffer) {
     if (!liveConnection(connection)) return HAL_FAIL;
     Diagnostics& diagnostics = connection->diagnostics;
     if (operation == HAL_DIAG_INLINE) {
@@ -205,25 +221,27 @@ DB_EXPORT int32_t ct_diag(HalConnection* connection, int32_t operation, int32_t 
 }
 
 DB_EXPORT int32_t ct_poll(HalContext* context, HalConnection* connection, int32_t milliseconds,
-                          HalConnection** completedConnection, HalCommand** completedCommand, int32_t* completedId,
-                          int32_t* completionStatus) {
+                          HalConnection** completedConnection, HalCommand** completedCommand,
+                          int32_t* completedId, int32_t* completionStatus) {
     if (connection != nullptr) {
         if (!liveConnection(connection)) return HAL_FAIL;
         if (context != nullptr && clientStateOf(context) != &connection->client) return HAL_FAIL;
         if (connection->pollSuppressed != 0) {
-            connection->clientMessage("ct_poll", clientmessage::kOutOfSequence, "polling is switched off.");
+            connection->clientMessage("ct_poll", clientmessage::kOutOfSequence,
+                                      "polling is switched off.");
             return HAL_FAIL;
         }
         Completion completion;
         int32_t answer = connection->worker.poll(milliseconds, completion);
         if (answer == HAL_SUCCEED)
-            writeCompletion(completion, connection, completedConnection, completedCommand, completedId,
-                            completionStatus);
+            writeCompletion(completion, connection, completedConnection, completedCommand,
+                            completedId, completionStatus);
         return answer;
     }
     ClientState* client = clientStateOf(context);
     if (client == nullptr) return HAL_FAIL;
-    return pollContext(*client, milliseconds, completedConnection, completedCommand, completedId, completionStatus);
+    return pollContext(*client, milliseconds, completedConnection, completedCommand, completedId,
+                       completionStatus);
 }
 
 DB_EXPORT int32_t ct_cmd_alloc(HalConnection* connection, HalCommand** command) {
@@ -234,7 +252,8 @@ DB_EXPORT int32_t ct_cmd_alloc(HalConnection* connection, HalCommand** command) 
     }
     *command = nullptr;
     if (ControlState::instance().takeAllocationFault(HAL_CTL_ALLOC_COMMAND)) {
-        connection->clientMessage("ct_cmd_alloc", clientmessage::kAllocation, "no memory for a command.");
+        connection->clientMessage("ct_cmd_alloc", clientmessage::kAllocation,
+                                  "no memory for a command.");
         return HAL_FAIL;
     }
     auto made = std::unique_ptr<HalCommand>(new (std::nothrow) HalCommand(*connection));
@@ -250,16 +269,20 @@ DB_EXPORT int32_t ct_cmd_drop(HalCommand* command) {
     HalConnection& connection = command->connection;
     connection.worker.cancel(command);
     commandRegistry().remove(command);
-    std::erase_if(connection.commands, [command](const std::unique_ptr<HalCommand>& held) { return held.get() == command; });
+    std::erase_if(connection.commands, [command](const std::unique_ptr<HalCommand>& held) {
+        return held.get() == command;
+    });
     return HAL_SUCCEED;
 }
 
-DB_EXPORT int32_t ct_command(HalCommand* command, int32_t type, const void* text, int32_t length, int32_t option) {
+DB_EXPORT int32_t ct_command(HalCommand* command, int32_t type, const void* text, int32_t length,
+                             int32_t option) {
     if (!liveCommand(command)) return HAL_FAIL;
     HalConnection& connection = command->connection;
     if (type != HAL_LANGUAGE_COMMAND || option != HAL_UNUSED) {
         badArgument(connection, "ct_command",
-                    "type " + std::to_string(type) + " with option " + std::to_string(option) + " is unknown.");
+                    "type " + std::to_string(type) + " with option " + std::to_string(option) +
+                        " is unknown.");
         return HAL_FAIL;
     }
     if (connection.worker.busy()) return HAL_BUSY;
@@ -285,7 +308,8 @@ DB_EXPORT int32_t ct_cancel(HalConnection* connection, HalCommand* command, int3
         return HAL_FAIL;
     }
     if (kind != HAL_CANCEL_ALL && kind != HAL_CANCEL_ATTENTION) {
-        badArgument(*connection, "ct_cancel", "cancel kind " + std::to_string(kind) + " is unknown.");
+        badArgument(*connection, "ct_cancel",
+                    "cancel kind " + std::to_string(kind) + " is unknown.");
         return HAL_FAIL;
     }
     if (ControlState::instance().takeCancelBusy()) return HAL_BUSY;
@@ -298,11 +322,13 @@ DB_EXPORT int32_t ct_cancel(HalConnection* connection, HalCommand* command, int3
     return HAL_SUCCEED;
 }
 
-DB_EXPORT int32_t ct_res_info(HalCommand* command, int32_t kind, void* buffer, int32_t length, int32_t* outLength) {
+DB_EXPORT int32_t ct_res_info(HalCommand* command, int32_t kind, void* buffer, int32_t length,
+                              int32_t* outLength) {
     (void)length;
     if (!liveCommand(command)) return HAL_FAIL;
     if (kind != HAL_INFO_COLUMN_COUNT) {
-        badArgument(command->connection, "ct_res_info", "kind " + std::to_string(kind) + " is unknown.");
+        badArgument(command->connection, "ct_res_info",
+                    "kind " + std::to_string(kind) + " is unknown.");
         return HAL_FAIL;
     }
     int32_t count = 0;
@@ -319,7 +345,8 @@ DB_EXPORT int32_t ct_describe(HalCommand* command, int32_t column, HalDataFormat
     return command->describe(column, format);
 }
 
-DB_EXPORT int32_t ct_fetch(HalCommand* command, int32_t type, int32_t offset, int32_t option, int32_t* rowsRead) {
+DB_EXPORT int32_t ct_fetch(HalCommand* command, int32_t type, int32_t offset, int32_t option,
+                           int32_t* rowsRead) {
     if (!liveCommand(command)) return HAL_FAIL;
     if (type != HAL_UNUSED || offset != HAL_UNUSED || option != HAL_UNUSED) {
         if (rowsRead != nullptr) *rowsRead = 0;
@@ -329,8 +356,8 @@ DB_EXPORT int32_t ct_fetch(HalCommand* command, int32_t type, int32_t offset, in
     return command->fetch(rowsRead);
 }
 
-DB_EXPORT int32_t ct_get_data(HalCommand* command, int32_t column, void* buffer, int32_t bufferLength,
-                              int32_t* received) {
+DB_EXPORT int32_t ct_get_data(HalCommand* command, int32_t column, void* buffer,
+                              int32_t bufferLength, int32_t* received) {
     if (!liveCommand(command)) return HAL_FAIL;
     return command->getData(column, buffer, bufferLength, received);
 }

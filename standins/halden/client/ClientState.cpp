@@ -4,9 +4,9 @@
 
 #include <new>
 
+#include "ConnectionRegistry.h"
 #include "HalConnection.h"
 #include "common/ContextRecord.h"
-#include "ConnectionRegistry.h"
 
 namespace halden {
 namespace {

@@ -15,7 +15,7 @@ namespace halden {
 
 struct ClientState {
     int32_t version = 0;
-    std::mutex mutex;                        // guards the connection list
+    std::mutex mutex;  // guards the connection list
     std::vector<HalConnection*> connections;
     CompletionSignal completions;
 };

@@ -23,9 +23,13 @@ bool findServer(const char* server, std::string& directory) {
     return server != nullptr && findServerDirectory(server, directory);
 }
 
-std::string textOrEmpty(const char* text) { return text != nullptr ? text : ""; }
+std::string textOrEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
 
-bool isScriptResultType(int32_t type) { return type >= HAL_RESULT_ROWS && type <= HAL_RESULT_FAILED; }
+bool isScriptResultType(int32_t type) {
+    return type >= HAL_RESULT_ROWS && type <= HAL_RESULT_FAILED;
+}
 
 // Adds a value to the row added last of the result added last.
 bool addValue(Script& script, std::optional<std::string> value) {
@@ -55,19 +59,24 @@ bool drain(ResultStream& stream) {
 
 extern "C" {
 
-DB_EXPORT void hal_ctl_set_interfaces_file(const char* path) { overrideInterfacesFile(textOrEmpty(path)); }
+DB_EXPORT void hal_ctl_set_interfaces_file(const char* path) {
+    overrideInterfacesFile(textOrEmpty(path));
+}
 
 DB_EXPORT int32_t hal_ctl_create_server(const char* name, const char* directory) {
     if (name == nullptr || directory == nullptr) return 0;
     std::string error;
-    return ServerDirectory::create(directory, error) && registerServer(name, directory, error) ? 1 : 0;
+    return ServerDirectory::create(directory, error) && registerServer(name, directory, error) ? 1
+                                                                                               : 0;
 }
 
 DB_EXPORT int32_t hal_ctl_add_login(const char* server, const char* login, const char* password,
                                     const char* defaultDatabase) {
     std::string directory, error;
     if (!findServer(server, directory) || login == nullptr || password == nullptr) return 0;
-    return ServerDirectory(directory).addLogin(login, password, textOrEmpty(defaultDatabase), error) ? 1 : 0;
+    return ServerDirectory(directory).addLogin(login, password, textOrEmpty(defaultDatabase), error)
+               ? 1
+               : 0;
 }
 
 DB_EXPORT int32_t hal_ctl_create_database(const char* server, const char* database) {
@@ -76,27 +85,32 @@ DB_EXPORT int32_t hal_ctl_create_database(const char* server, const char* databa
     return ServerDirectory(directory).createDatabase(database, error) ? 1 : 0;
 }
 
-DB_EXPORT int32_t hal_ctl_run_sql(const char* server, const char* database, const char* sql, char* error,
-                                  int32_t errorLength) {
+DB_EXPORT int32_t hal_ctl_run_sql(const char* server, const char* database, const char* sql,
+                                  char* error, int32_t errorLength) {
     copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0, "");
     std::string directory;
     if (!findServer(server, directory) || database == nullptr || sql == nullptr) {
-        copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0, "unknown server or no SQL");
+        copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0,
+                    "unknown server or no SQL");
         return 0;
     }
     CollectedMessages messages;
-    std::unique_ptr<Session> session = Session::openInternal(ServerDirectory(directory), database, messages);
+    std::unique_ptr<Session> session =
+        Session::openInternal(ServerDirectory(directory), database, messages);
     bool ran = false;
     if (session != nullptr) {
         SqlBatch batch(*session, sql, messages);
         ran = drain(batch);
     }
     if (!ran && !messages.messages.empty())
-        copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0, messages.messages.back().text);
+        copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0,
+                    messages.messages.back().text);
     return ran ? 1 : 0;
 }
 
-DB_EXPORT int32_t hal_ctl_connection_count(void) { return ControlState::instance().connectionCount(); }
+DB_EXPORT int32_t hal_ctl_connection_count(void) {
+    return ControlState::instance().connectionCount();
+}
 
 DB_EXPORT int32_t hal_ctl_connection_id(HalConnection* connection) {
     return connectionRegistry().contains(connection) ? connection->id : 0;
@@ -106,17 +120,22 @@ DB_EXPORT int32_t hal_ctl_command_count(int32_t connectionId) {
     return ControlState::instance().commandCount(connectionId);
 }
 
-DB_EXPORT int32_t hal_ctl_command_text(int32_t connectionId, int32_t index, char* buffer, int32_t bufferLength) {
+DB_EXPORT int32_t hal_ctl_command_text(int32_t connectionId, int32_t index, char* buffer,
+                                       int32_t bufferLength) {
     std::string text;
     if (!ControlState::instance().commandText(connectionId, index, text)) return -1;
     copyBounded(buffer, bufferLength > 0 ? static_cast<size_t>(bufferLength) : 0, text);
     return static_cast<int32_t>(text.size());
 }
 
-DB_EXPORT int32_t hal_ctl_last_init_version(void) { return ControlState::instance().lastInitVersion(); }
+DB_EXPORT int32_t hal_ctl_last_init_version(void) {
+    return ControlState::instance().lastInitVersion();
+}
 
 DB_EXPORT int32_t hal_ctl_script(const char* text, int32_t match, int32_t uses) {
-    if (text == nullptr || (match != HAL_CTL_MATCH_EXACT && match != HAL_CTL_MATCH_PREFIX) || uses < 0) return 0;
+    if (text == nullptr || (match != HAL_CTL_MATCH_EXACT && match != HAL_CTL_MATCH_PREFIX) ||
+        uses < 0)
+        return 0;
     return ControlState::instance().addScript(text, match == HAL_CTL_MATCH_PREFIX, uses);
 }
 
@@ -130,8 +149,8 @@ DB_EXPORT int32_t hal_ctl_script_result(int32_t script, int32_t resultType) {
     });
 }
 
-DB_EXPORT int32_t hal_ctl_script_column(int32_t script, const char* name, int32_t datatype, int32_t maxLength,
-                                        int32_t precision, int32_t scale) {
+DB_EXPORT int32_t hal_ctl_script_column(int32_t script, const char* name, int32_t datatype,
+                                        int32_t maxLength, int32_t precision, int32_t scale) {
     return ControlState::instance().editScript(script, [&](Script& edited) {
         if (edited.results.empty() || !edited.results.back().rows.empty()) return false;
         ColumnDescription column;
@@ -157,7 +176,8 @@ DB_EXPORT int32_t hal_ctl_script_value(int32_t script, const void* bytes, int32_
     if (bytes != nullptr && length < 0) return 0;
     return ControlState::instance().editScript(script, [&](Script& edited) {
         if (bytes == nullptr) return addValue(edited, std::nullopt);
-        return addValue(edited, std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));
+        return addValue(edited,
+                        std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));
     });
 }
 
@@ -180,12 +200,14 @@ DB_EXPORT int32_t hal_ctl_script_text(int32_t script, const char* text) {
     });
 }
 
-DB_EXPORT int32_t hal_ctl_script_message(int32_t script, int32_t number, int32_t severity, int32_t state,
-                                         const char* text) {
+DB_EXPORT int32_t hal_ctl_script_message(int32_t script, int32_t number, int32_t severity,
+                                         int32_t state, const char* text) {
     ServerMessage message{number, severity, state, textOrEmpty(text), 1};
     return ControlState::instance().editScript(script, [&](Script& edited) {
-        if (edited.results.empty()) edited.leadingMessages.push_back(message);
-        else edited.results.back().messages.push_back(message);
+        if (edited.results.empty())
+            edited.leadingMessages.push_back(message);
+        else
+            edited.results.back().messages.push_back(message);
         return true;
     });
 }
@@ -206,7 +228,8 @@ DB_EXPORT int32_t hal_ctl_script_delay(int32_t script, int32_t milliseconds) {
     });
 }
 
-DB_EXPORT int32_t hal_ctl_fail_connect(int32_t kind, int32_t number, int32_t severity, const char* text) {
+DB_EXPORT int32_t hal_ctl_fail_connect(int32_t kind, int32_t number, int32_t severity,
+                                       const char* text) {
     if ((kind != HAL_MESSAGE_SERVER && kind != HAL_MESSAGE_CLIENT) || text == nullptr) return 0;
     ControlState::instance().setConnectFault({kind, number, severity, text});
     return 1;
@@ -225,7 +248,9 @@ DB_EXPORT int32_t hal_ctl_cancel_busy(int32_t times) {
 }
 
 DB_EXPORT int32_t hal_ctl_fail_next_allocation(int32_t kind) {
-    if (kind != HAL_CTL_ALLOC_INIT && kind != HAL_CTL_ALLOC_CONNECTION && kind != HAL_CTL_ALLOC_COMMAND) return 0;
+    if (kind != HAL_CTL_ALLOC_INIT && kind != HAL_CTL_ALLOC_CONNECTION &&
+        kind != HAL_CTL_ALLOC_COMMAND)
+        return 0;
     ControlState::instance().failNextAllocation(kind);
     return 1;
 }
@@ -235,6 +260,8 @@ DB_EXPORT int32_t hal_ctl_refuse_property(int32_t property) {
     return 1;
 }
 
-DB_EXPORT void hal_ctl_reset(void) { ControlState::instance().reset(); }
+DB_EXPORT void hal_ctl_reset(void) {
+    ControlState::instance().reset();
+}
 
 }  // extern "C"

@@ -36,7 +36,8 @@ int32_t ControlState::addScript(const std::string& text, bool prefix, int32_t us
 std::optional<Script> ControlState::matchScript(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = scripts_.rbegin(); it != scripts_.rend(); ++it) {
-        bool matches = it->prefix ? text.compare(0, it->text.size(), it->text) == 0 : text == it->text;
+        bool matches =
+            it->prefix ? text.compare(0, it->text.size(), it->text) == 0 : text == it->text;
         if (!matches) continue;
         Script found = *it;
         if (it->usesLeft > 0 && --it->usesLeft == 0) scripts_.erase(std::next(it).base());
@@ -69,7 +70,8 @@ int32_t ControlState::commandCount(int32_t connectionId) {
 bool ControlState::commandText(int32_t connectionId, int32_t index, std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = commands_.find(connectionId);
-    if (found == commands_.end() || index < 1 || static_cast<size_t>(index) > found->second.size()) return false;
+    if (found == commands_.end() || index < 1 || static_cast<size_t>(index) > found->second.size())
+        return false;
     text = found->second[static_cast<size_t>(index - 1)];
     return true;
 }

@@ -30,7 +30,7 @@ struct Script {
     int32_t usesLeft = 0;  // 0: no limit
     std::vector<ServerMessage> leadingMessages;
     std::vector<ScriptedResult> results;
-    int32_t busyAt = 0;    // HAL_CTL_AT_SEND and the others; 0 none
+    int32_t busyAt = 0;  // HAL_CTL_AT_SEND and the others; 0 none
     int32_t delayMilliseconds = 0;
 };
 
@@ -42,7 +42,7 @@ struct ConnectFault {
 };
 
 class ControlState {
-public:
+  public:
     static ControlState& instance();
 
     void reset();
@@ -83,7 +83,7 @@ public:
     void refuseProperty(int32_t property);
     bool isPropertyRefused(int32_t property);
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<Script> scripts_;
     int32_t nextScriptId_ = 1;

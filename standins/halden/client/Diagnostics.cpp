@@ -37,9 +37,12 @@ void Diagnostics::setServerName(std::string name) {
 
 bool Diagnostics::count(int32_t type, int32_t& count) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (type == HAL_MESSAGE_CLIENT) count = static_cast<int32_t>(client_.size());
-    else if (type == HAL_MESSAGE_SERVER) count = static_cast<int32_t>(server_.size());
-    else return false;
+    if (type == HAL_MESSAGE_CLIENT)
+        count = static_cast<int32_t>(client_.size());
+    else if (type == HAL_MESSAGE_SERVER)
+        count = static_cast<int32_t>(server_.size());
+    else
+        return false;
     return true;
 }
 
@@ -54,7 +57,8 @@ bool Diagnostics::get(int32_t type, int32_t index, void* record) const {
         std::memset(out, 0, sizeof *out);
         out->number = entry.kind.number;
         out->severity = entry.kind.severity;
-        out->textLength = static_cast<int32_t>(copyBounded(out->text, sizeof out->text, entry.text));
+        out->textLength =
+            static_cast<int32_t>(copyBounded(out->text, sizeof out->text, entry.text));
         return true;
     }
     if (type == HAL_MESSAGE_SERVER) {
@@ -66,8 +70,10 @@ bool Diagnostics::get(int32_t type, int32_t index, void* record) const {
         out->state = entry.state;
         out->severity = entry.severity;
         out->line = entry.line;
-        out->textLength = static_cast<int32_t>(copyBounded(out->text, sizeof out->text, entry.text));
-        out->serverLength = static_cast<int32_t>(copyBounded(out->server, sizeof out->server, serverName_));
+        out->textLength =
+            static_cast<int32_t>(copyBounded(out->text, sizeof out->text, entry.text));
+        out->serverLength =
+            static_cast<int32_t>(copyBounded(out->server, sizeof out->server, serverName_));
         return true;
     }
     return false;
@@ -75,9 +81,12 @@ bool Diagnostics::get(int32_t type, int32_t index, void* record) const {
 
 bool Diagnostics::clear(int32_t type) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (type == HAL_MESSAGE_CLIENT) client_.clear();
-    else if (type == HAL_MESSAGE_SERVER) server_.clear();
-    else return false;
+    if (type == HAL_MESSAGE_CLIENT)
+        client_.clear();
+    else if (type == HAL_MESSAGE_SERVER)
+        server_.clear();
+    else
+        return false;
     return true;
 }
 

@@ -14,7 +14,7 @@
 namespace halden {
 
 class Diagnostics {
-public:
+  public:
     void startInline();
     bool inlineStarted() const;
 
@@ -32,7 +32,7 @@ public:
     // Each kind keeps this many; older ones make room.
     static constexpr size_t kMaxKept = 1000;
 
-private:
+  private:
     struct ClientEntry {
         clientmessage::Kind kind;
         std::string text;

@@ -18,23 +18,30 @@ namespace {
 
 constexpr int32_t kDefaultBindPrecision = 18;
 
-bool isRowResultType(int32_t type) { return type >= HAL_RESULT_ROWS && type <= HAL_RESULT_COMPUTE; }
+bool isRowResultType(int32_t type) {
+    return type >= HAL_RESULT_ROWS && type <= HAL_RESULT_COMPUTE;
+}
 
 std::string columnRange(int32_t column, size_t count) {
-    return "column " + std::to_string(column) + " is not one of the " + std::to_string(count) + " columns.";
+    return "column " + std::to_string(column) + " is not one of the " + std::to_string(count) +
+           " columns.";
 }
 
 }  // namespace
 
-bool HalCommand::hasRowResult() const { return haveResult_ && isRowResultType(result_.type); }
+bool HalCommand::hasRowResult() const {
+    return haveResult_ && isRowResultType(result_.type);
+}
 
 bool HalCommand::checkUsable(const char* routine) {
     if (connection.lost) {
-        connection.clientMessage(routine, clientmessage::kConnectionLost, "the connection to the server was lost.");
+        connection.clientMessage(routine, clientmessage::kConnectionLost,
+                                 "the connection to the server was lost.");
         return false;
     }
     if (connection.session == nullptr) {
-        connection.clientMessage(routine, clientmessage::kOutOfSequence, "the connection is not open.");
+        connection.clientMessage(routine, clientmessage::kOutOfSequence,
+                                 "the connection is not open.");
         return false;
     }
     return true;
@@ -50,8 +57,8 @@ bool HalCommand::readyToRun(const char* routine, int32_t& answer) {
     return true;
 }
 
-int32_t HalCommand::dispatch(int32_t id, std::function<int32_t(OperationOutput&)> run, int32_t* resultTypeOut,
-                             int32_t* rowsOut) {
+int32_t HalCommand::dispatch(int32_t id, std::function<int32_t(OperationOutput&)> run,
+                             int32_t* resultTypeOut, int32_t* rowsOut) {
     Operation operation;
     operation.command = this;
     operation.id = id;
@@ -64,7 +71,9 @@ int32_t HalCommand::dispatch(int32_t id, std::function<int32_t(OperationOutput&)
     return HAL_PENDING;
 }
 
-bool HalCommand::hasPendingResults() const { return stream_ != nullptr; }
+bool HalCommand::hasPendingResults() const {
+    return stream_ != nullptr;
+}
 
 bool HalCommand::takeScriptedBusy(int32_t at) {
     if (busyAt_ != at) return false;
@@ -85,12 +94,14 @@ void HalCommand::discardResults() {
 int32_t HalCommand::setText(const void* text, int32_t length) {
     std::string command;
     if (!argumentText(text, length, command) || command.empty()) {
-        connection.clientMessage("ct_command", clientmessage::kBadArgument, "the command needs a text and its length.");
+        connection.clientMessage("ct_command", clientmessage::kBadArgument,
+                                 "the command needs a text and its length.");
         return HAL_FAIL;
     }
     if (stream_ != nullptr) {
-        connection.clientMessage("ct_command", clientmessage::kOutOfSequence,
-                                 "results of the previous command are pending; read or cancel them first.");
+        connection.clientMessage(
+            "ct_command", clientmessage::kOutOfSequence,
+            "results of the previous command are pending; read or cancel them first.");
         return HAL_FAIL;
     }
     text_ = std::move(command);
@@ -105,12 +116,14 @@ int32_t HalCommand::send() {
     int32_t refusal = HAL_FAIL;
     if (!readyToRun(kRoutine, refusal)) return refusal;
     if (!haveText_) {
-        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "there is no command to send.");
+        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence,
+                                 "there is no command to send.");
         return HAL_FAIL;
     }
     if (stream_ != nullptr) {
-        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence,
-                                 "results of the previous command are pending; read or cancel them first.");
+        connection.clientMessage(
+            kRoutine, clientmessage::kOutOfSequence,
+            "results of the previous command are pending; read or cancel them first.");
         return HAL_FAIL;
     }
     if (!pendingScript_) {
@@ -132,8 +145,8 @@ int32_t HalCommand::sendNow() {
     rowsEnded_ = true;
     if (pendingScript_) {
         busyAt_ = pendingScript_->busyAt;
-        stream_ = std::make_unique<ScriptedStream>(std::move(*pendingScript_), connection.session->interrupter(),
-                                                   connection);
+        stream_ = std::make_unique<ScriptedStream>(std::move(*pendingScript_),
+                                                   connection.session->interrupter(), connection);
         pendingScript_.reset();
     } else {
         stream_ = std::make_unique<SqlBatch>(*connection.session, text_, connection);
@@ -144,18 +157,21 @@ int32_t HalCommand::sendNow() {
 int32_t HalCommand::results(int32_t* resultType) {
     constexpr const char* kRoutine = "ct_results";
     if (resultType == nullptr) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, "the result type needs a place.");
+        connection.clientMessage(kRoutine, clientmessage::kBadArgument,
+                                 "the result type needs a place.");
         return HAL_FAIL;
     }
     int32_t refusal = HAL_FAIL;
     if (!readyToRun(kRoutine, refusal)) return refusal;
     if (stream_ == nullptr) {
-        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "no command was sent, or its results ended.");
+        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence,
+                                 "no command was sent, or its results ended.");
         return HAL_FAIL;
     }
     if (takeScriptedBusy(HAL_CTL_AT_RESULTS)) return HAL_BUSY;
-    return dispatch(HAL_COMPLETED_RESULTS, [this](OperationOutput& output) { return resultsNow(output); },
-                    resultType);
+    return dispatch(
+        HAL_COMPLETED_RESULTS, [this](OperationOutput& output) { return resultsNow(output); },
+        resultType);
 }
 
 int32_t HalCommand::resultsNow(OperationOutput& output) {
@@ -192,12 +208,14 @@ int32_t HalCommand::fetch(int32_t* rowsRead) {
     int32_t refusal = HAL_FAIL;
     if (!readyToRun(kRoutine, refusal)) return refusal;
     if (!hasRowResult()) {
-        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence, "the current result has no rows.");
+        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence,
+                                 "the current result has no rows.");
         return HAL_FAIL;
     }
     if (takeScriptedBusy(HAL_CTL_AT_FETCH)) return HAL_BUSY;
-    return dispatch(HAL_COMPLETED_FETCH, [this](OperationOutput& output) { return fetchNow(output); }, nullptr,
-                    rowsRead);
+    return dispatch(
+        HAL_COMPLETED_FETCH, [this](OperationOutput& output) { return fetchNow(output); }, nullptr,
+        rowsRead);
 }
 
 int32_t HalCommand::fetchNow(OperationOutput& output) {
@@ -237,12 +255,14 @@ int32_t HalCommand::fetchNow(OperationOutput& output) {
 
 int32_t HalCommand::columnCount(int32_t* count) {
     if (count == nullptr) {
-        connection.clientMessage("ct_res_info", clientmessage::kBadArgument, "the count needs a place.");
+        connection.clientMessage("ct_res_info", clientmessage::kBadArgument,
+                                 "the count needs a place.");
         return HAL_FAIL;
     }
     if (connection.worker.busy()) return HAL_BUSY;
     if (!haveResult_) {
-        connection.clientMessage("ct_res_info", clientmessage::kOutOfSequence, "there is no current result.");
+        connection.clientMessage("ct_res_info", clientmessage::kOutOfSequence,
+                                 "there is no current result.");
         return HAL_FAIL;
     }
     *count = static_cast<int32_t>(result_.columns.size());
@@ -256,11 +276,13 @@ bool HalCommand::isColumnOfCurrentResult(const char* routine, int32_t column, in
         return false;
     }
     if (!hasRowResult()) {
-        connection.clientMessage(routine, clientmessage::kOutOfSequence, "the current result has no columns.");
+        connection.clientMessage(routine, clientmessage::kOutOfSequence,
+                                 "the current result has no columns.");
         return false;
     }
     if (column < 1 || static_cast<size_t>(column) > result_.columns.size()) {
-        connection.clientMessage(routine, clientmessage::kBadArgument, columnRange(column, result_.columns.size()));
+        connection.clientMessage(routine, clientmessage::kBadArgument,
+                                 columnRange(column, result_.columns.size()));
         return false;
     }
     return true;
@@ -269,14 +291,16 @@ bool HalCommand::isColumnOfCurrentResult(const char* routine, int32_t column, in
 int32_t HalCommand::describe(int32_t column, HalDataFormat* format) {
     constexpr const char* kRoutine = "ct_describe";
     if (format == nullptr) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, "the data format needs a place.");
+        connection.clientMessage(kRoutine, clientmessage::kBadArgument,
+                                 "the data format needs a place.");
         return HAL_FAIL;
     }
     int32_t refusal = HAL_FAIL;
     if (!isColumnOfCurrentResult(kRoutine, column, refusal)) return refusal;
     const ColumnDescription& description = result_.columns[static_cast<size_t>(column - 1)];
     std::memset(format, 0, sizeof *format);
-    format->nameLength = static_cast<int32_t>(copyBounded(format->name, sizeof format->name, description.name));
+    format->nameLength =
+        static_cast<int32_t>(copyBounded(format->name, sizeof format->name, description.name));
     format->datatype = description.type.datatype;
     format->format = HAL_FMT_DEFAULT;
     format->maxLength = description.type.maxLength;
@@ -297,13 +321,15 @@ int32_t HalCommand::bind(int32_t column, const HalDataFormat* format, void* buff
                          int16_t* indicator) {
     constexpr const char* kRoutine = "ct_bind";
     if (format == nullptr || buffer == nullptr) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, "a binding needs a data format and a buffer.");
+        connection.clientMessage(kRoutine, clientmessage::kBadArgument,
+                                 "a binding needs a data format and a buffer.");
         return HAL_FAIL;
     }
     int32_t refusal = HAL_FAIL;
     if (!isColumnOfCurrentResult(kRoutine, column, refusal)) return refusal;
     if (format->count > 1) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, "a binding receives one row a fetch.");
+        connection.clientMessage(kRoutine, clientmessage::kBadArgument,
+                                 "a binding receives one row a fetch.");
         return HAL_FAIL;
     }
     if (format->format != HAL_FMT_DEFAULT && format->format != HAL_FMT_NUL_TERMINATED) {
@@ -314,13 +340,15 @@ int32_t HalCommand::bind(int32_t column, const HalDataFormat* format, void* buff
     const ColumnType& type = result_.columns[static_cast<size_t>(column - 1)].type;
     if (!canConvert(type.datatype, format->datatype)) {
         connection.clientMessage(kRoutine, clientmessage::kConversion,
-                                 "datatype " + std::to_string(type.datatype) + " does not convert to " +
-                                     std::to_string(format->datatype) + ".");
+                                 "datatype " + std::to_string(type.datatype) +
+                                     " does not convert to " + std::to_string(format->datatype) +
+                                     ".");
         return HAL_FAIL;
     }
     size_t fixed = fixedLengthOf(format->datatype);
     if (fixed == 0 && format->maxLength <= 0) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, "the buffer needs a length above 0.");
+        connection.clientMessage(kRoutine, clientmessage::kBadArgument,
+                                 "the buffer needs a length above 0.");
         return HAL_FAIL;
     }
     Binding binding;
@@ -332,7 +360,9 @@ int32_t HalCommand::bind(int32_t column, const HalDataFormat* format, void* buff
     binding.precision = fromColumn ? (type.precision > 0 ? type.precision : kDefaultBindPrecision)
                         : format->precision == HAL_PRECISION_DEFAULT ? kDefaultBindPrecision
                                                                      : format->precision;
-    binding.scale = fromColumn ? type.scale : format->scale == HAL_PRECISION_DEFAULT ? 0 : format->scale;
+    binding.scale = fromColumn                               ? type.scale
+                    : format->scale == HAL_PRECISION_DEFAULT ? 0
+                                                             : format->scale;
     binding.buffer = buffer;
     binding.copied = copied;
     binding.indicator = indicator;
@@ -368,11 +398,12 @@ bool HalCommand::writeBinding(const Binding& binding, size_t column) {
     const ColumnType& type = result_.columns[column].type;
     size_t fixed = fixedLengthOf(binding.datatype);
     // The same form as the column's, and room for it: the stored bytes as they are.
-    bool sameForm = binding.datatype == type.datatype && binding.format == HAL_FMT_DEFAULT &&
-                    (fixed != 0 ? stored.size() == fixed
-                                : stored.size() <= static_cast<size_t>(binding.bufferLength) &&
-                                      (!isNumericDatatype(type.datatype) ||
-                                       (binding.precision == type.precision && binding.scale == type.scale)));
+    bool sameForm =
+        binding.datatype == type.datatype && binding.format == HAL_FMT_DEFAULT &&
+        (fixed != 0 ? stored.size() == fixed
+                    : stored.size() <= static_cast<size_t>(binding.bufferLength) &&
+                          (!isNumericDatatype(type.datatype) ||
+                           (binding.precision == type.precision && binding.scale == type.scale)));
     if (sameForm) {
         if (!stored.empty()) std::memcpy(binding.buffer, stored.data(), stored.size());
         report(static_cast<int32_t>(stored.size()), 0);
@@ -400,14 +431,16 @@ bool HalCommand::writeBinding(const Binding& binding, size_t column) {
 }
 
 int32_t HalCommand::endOfColumnAnswer(int32_t column) const {
-    return static_cast<size_t>(column) == result_.columns.size() ? HAL_END_OF_DATA : HAL_END_OF_COLUMN;
+    return static_cast<size_t>(column) == result_.columns.size() ? HAL_END_OF_DATA
+                                                                 : HAL_END_OF_COLUMN;
 }
 
 int32_t HalCommand::getData(int32_t column, void* buffer, int32_t bufferLength, int32_t* received) {
     constexpr const char* kRoutine = "ct_get_data";
     if (received != nullptr) *received = 0;
     if (buffer == nullptr || bufferLength <= 0) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, "a buffer with a length above 0 is needed.");
+        connection.clientMessage(kRoutine, clientmessage::kBadArgument,
+                                 "a buffer with a length above 0 is needed.");
         return HAL_FAIL;
     }
     if (connection.worker.busy()) return HAL_BUSY;
@@ -416,12 +449,14 @@ int32_t HalCommand::getData(int32_t column, void* buffer, int32_t bufferLength, 
         return HAL_FAIL;
     }
     if (column < 1 || static_cast<size_t>(column) > result_.columns.size()) {
-        connection.clientMessage(kRoutine, clientmessage::kBadArgument, columnRange(column, result_.columns.size()));
+        connection.clientMessage(kRoutine, clientmessage::kBadArgument,
+                                 columnRange(column, result_.columns.size()));
         return HAL_FAIL;
     }
     if (column < readColumn_) {
-        connection.clientMessage(kRoutine, clientmessage::kOutOfSequence,
-                                 "column " + std::to_string(column) + " was passed already in this row.");
+        connection.clientMessage(
+            kRoutine, clientmessage::kOutOfSequence,
+            "column " + std::to_string(column) + " was passed already in this row.");
         return HAL_FAIL;
     }
     if (column > readColumn_) {
@@ -432,7 +467,9 @@ int32_t HalCommand::getData(int32_t column, void* buffer, int32_t bufferLength, 
     size_t index = static_cast<size_t>(column - 1);
     std::string_view value = row_.isNull(index) ? std::string_view() : row_.value(index);
     size_t remaining = value.size() - (readOffset_ < value.size() ? readOffset_ : value.size());
-    size_t count = remaining < static_cast<size_t>(bufferLength) ? remaining : static_cast<size_t>(bufferLength);
+    size_t count = remaining < static_cast<size_t>(bufferLength)
+                       ? remaining
+                       : static_cast<size_t>(bufferLength);
     if (count > 0) std::memcpy(buffer, value.data() + readOffset_, count);
     readOffset_ += count;
     if (received != nullptr) *received = static_cast<int32_t>(count);

@@ -26,7 +26,8 @@ struct HalCommand {
     int32_t fetch(int32_t* rowsRead);
     int32_t describe(int32_t column, HalDataFormat* format);
     int32_t columnCount(int32_t* count);
-    int32_t bind(int32_t column, const HalDataFormat* format, void* buffer, int32_t* copied, int16_t* indicator);
+    int32_t bind(int32_t column, const HalDataFormat* format, void* buffer, int32_t* copied,
+                 int16_t* indicator);
     int32_t clearBindings();
     int32_t getData(int32_t column, void* buffer, int32_t bufferLength, int32_t* received);
 
@@ -36,7 +37,7 @@ struct HalCommand {
 
     HalConnection& connection;
 
-private:
+  private:
     struct Binding {
         int32_t column = 0;  // 1-based
         int32_t datatype = 0;

@@ -31,14 +31,17 @@ bool argumentText(const void* text, int32_t length, std::string& out) {
 namespace {
 
 bool readInteger(const void* value, int32_t length, int32_t& out) {
-    if (value == nullptr || (length != HAL_UNUSED && length != static_cast<int32_t>(sizeof(int32_t)))) return false;
+    if (value == nullptr ||
+        (length != HAL_UNUSED && length != static_cast<int32_t>(sizeof(int32_t))))
+        return false;
     std::memcpy(&out, value, sizeof out);
     return true;
 }
 
 }  // namespace
 
-HalConnection::HalConnection(ClientState& client, int32_t id) : client(client), id(id), worker(client.completions) {}
+HalConnection::HalConnection(ClientState& client, int32_t id)
+    : client(client), id(id), worker(client.completions) {}
 
 HalConnection::~HalConnection() {
     worker.stop();
@@ -47,13 +50,15 @@ HalConnection::~HalConnection() {
     session.reset();
 }
 
-void HalConnection::clientMessage(const char* routine, clientmessage::Kind kind, const std::string& text) {
+void HalConnection::clientMessage(const char* routine, clientmessage::Kind kind,
+                                  const std::string& text) {
     diagnostics.addClient(kind, std::string(routine) + "(): " + text);
 }
 
 void HalConnection::loseConnection() {
     lost = true;
-    clientMessage("ct_fetch", clientmessage::kConnectionLost, "the connection to the server was lost.");
+    clientMessage("ct_fetch", clientmessage::kConnectionLost,
+                  "the connection to the server was lost.");
 }
 
 void HalConnection::closeSession() {
@@ -66,7 +71,8 @@ void HalConnection::closeSession() {
 int32_t HalConnection::setProperty(int32_t property, void* value, int32_t length) {
     constexpr const char* kRoutine = "ct_con_props";
     if (ControlState::instance().isPropertyRefused(property)) {
-        clientMessage(kRoutine, clientmessage::kRefused, "property " + std::to_string(property) + " cannot be set.");
+        clientMessage(kRoutine, clientmessage::kRefused,
+                      "property " + std::to_string(property) + " cannot be set.");
         return HAL_FAIL;
     }
     switch (property) {
@@ -74,11 +80,13 @@ int32_t HalConnection::setProperty(int32_t property, void* value, int32_t length
         case HAL_PROP_PASSWORD: {
             std::string text;
             if (!argumentText(value, length, text)) {
-                clientMessage(kRoutine, clientmessage::kBadArgument, "the value needs a text and its length.");
+                clientMessage(kRoutine, clientmessage::kBadArgument,
+                              "the value needs a text and its length.");
                 return HAL_FAIL;
             }
             if (session != nullptr) {
-                clientMessage(kRoutine, clientmessage::kOutOfSequence, "the login cannot change while connected.");
+                clientMessage(kRoutine, clientmessage::kOutOfSequence,
+                              "the login cannot change while connected.");
                 return HAL_FAIL;
             }
             (property == HAL_PROP_USER ? user : password) = std::move(text);
@@ -86,8 +94,10 @@ int32_t HalConnection::setProperty(int32_t property, void* value, int32_t length
         }
         case HAL_PROP_NETWORK_IO: {
             int32_t mode = 0;
-            if (!readInteger(value, length, mode) || (mode != HAL_IO_ASYNCHRONOUS && mode != HAL_IO_SYNCHRONOUS)) {
-                clientMessage(kRoutine, clientmessage::kBadArgument, "network I/O is synchronous or asynchronous.");
+            if (!readInteger(value, length, mode) ||
+                (mode != HAL_IO_ASYNCHRONOUS && mode != HAL_IO_SYNCHRONOUS)) {
+                clientMessage(kRoutine, clientmessage::kBadArgument,
+                              "network I/O is synchronous or asynchronous.");
                 return HAL_FAIL;
             }
             if (worker.busy()) return HAL_BUSY;
@@ -96,12 +106,14 @@ int32_t HalConnection::setProperty(int32_t property, void* value, int32_t length
         }
         case HAL_PROP_POLL_SUPPRESSED:
             if (!readInteger(value, length, pollSuppressed)) {
-                clientMessage(kRoutine, clientmessage::kBadArgument, "the value is a 32-bit integer.");
+                clientMessage(kRoutine, clientmessage::kBadArgument,
+                              "the value is a 32-bit integer.");
                 return HAL_FAIL;
             }
             return HAL_SUCCEED;
         default:
-            clientMessage(kRoutine, clientmessage::kBadArgument, "property " + std::to_string(property) + " is unknown.");
+            clientMessage(kRoutine, clientmessage::kBadArgument,
+                          "property " + std::to_string(property) + " is unknown.");
             return HAL_FAIL;
     }
 }
@@ -128,12 +140,14 @@ int32_t HalConnection::connect(const char* server, int32_t length) {
     std::string directory;
     if (!findServerDirectory(name, directory)) {
         clientMessage(kRoutine, clientmessage::kUnknownServer,
-                      "the server name '" + name + "' is not in the interfaces file " + interfacesFilePath() + ".");
+                      "the server name '" + name + "' is not in the interfaces file " +
+                          interfacesFilePath() + ".");
         return HAL_FAIL;
     }
     ServerDirectory serverDirectory(directory);
     if (!serverDirectory.hasMaster()) {
-        clientMessage(kRoutine, clientmessage::kServerUnreachable, "the server '" + name + "' cannot be reached.");
+        clientMessage(kRoutine, clientmessage::kServerUnreachable,
+                      "the server '" + name + "' cannot be reached.");
         return HAL_FAIL;
     }
     LoginRecord login;

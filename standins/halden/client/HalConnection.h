@@ -25,9 +25,12 @@ struct HalConnection final : public halden::MessageSink {
     HalConnection(const HalConnection&) = delete;
     HalConnection& operator=(const HalConnection&) = delete;
 
-    void serverMessage(const halden::ServerMessage& message) override { diagnostics.addServer(message); }
+    void serverMessage(const halden::ServerMessage& message) override {
+        diagnostics.addServer(message);
+    }
     // Queues a client message "routine(): text".
-    void clientMessage(const char* routine, halden::clientmessage::Kind kind, const std::string& text);
+    void clientMessage(const char* routine, halden::clientmessage::Kind kind,
+                       const std::string& text);
 
     bool connected() const { return session != nullptr && !lost; }
     // After a lost connection every operation fails until the connection is closed.

@@ -9,7 +9,7 @@ namespace halden {
 
 template <typename T>
 class HandleRegistry {
-public:
+  public:
     void add(T* handle) {
         std::lock_guard<std::mutex> lock(mutex_);
         handles_.insert(handle);
@@ -24,7 +24,7 @@ public:
         return handles_.count(const_cast<T*>(handle)) != 0;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::unordered_set<T*> handles_;
 };

@@ -15,7 +15,8 @@ StreamStep ScriptedStream::nextResult(ResultHeader& header) {
         if (script_.delayMilliseconds > 0 && !interrupter_.sleepFor(script_.delayMilliseconds))
             return StreamStep::Cancelled;
         started_ = true;
-        for (const ServerMessage& message : script_.leadingMessages) messages_.serverMessage(message);
+        for (const ServerMessage& message : script_.leadingMessages)
+            messages_.serverMessage(message);
     }
     if (result_ >= script_.results.size()) return StreamStep::End;
     const ScriptedResult& result = script_.results[result_++];
@@ -33,8 +34,10 @@ StreamStep ScriptedStream::nextRow(Row& row) {
     const auto& values = result.rows[row_++];
     row.clear();
     for (size_t column = 0; column < result.columns.size(); ++column) {
-        if (column < values.size() && values[column].has_value()) row.append(*values[column]);
-        else row.appendNull();
+        if (column < values.size() && values[column].has_value())
+            row.append(*values[column]);
+        else
+            row.appendNull();
     }
     return StreamStep::Ready;
 }

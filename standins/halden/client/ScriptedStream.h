@@ -10,13 +10,13 @@ namespace halden {
 class Interrupter;
 
 class ScriptedStream final : public ResultStream {
-public:
+  public:
     ScriptedStream(Script script, Interrupter& interrupter, MessageSink& messages);
 
     StreamStep nextResult(ResultHeader& header) override;
     StreamStep nextRow(Row& row) override;
 
-private:
+  private:
     Script script_;
     Interrupter& interrupter_;
     MessageSink& messages_;

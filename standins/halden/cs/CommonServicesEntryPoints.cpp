@@ -24,7 +24,8 @@ size_t sourceLength(const HalDataFormat& format, const void* source) {
     size_t fixed = fixedLengthOf(format.datatype);
     if (fixed != 0) return fixed;
     if (format.maxLength == HAL_NUL_TERMINATED || format.format == HAL_FMT_NUL_TERMINATED) {
-        size_t limit = format.maxLength > 0 ? static_cast<size_t>(format.maxLength) : std::string::npos;
+        size_t limit =
+            format.maxLength > 0 ? static_cast<size_t>(format.maxLength) : std::string::npos;
         const char* text = static_cast<const char*>(source);
         size_t length = 0;
         while (length < limit && text[length] != '\0') ++length;
@@ -39,11 +40,13 @@ ValueTarget targetFor(const HalDataFormat& destination, const Value& value) {
     size_t fixed = fixedLengthOf(destination.datatype);
     target.maxLength = fixed != 0 ? static_cast<int32_t>(fixed) : destination.maxLength;
     target.nulTerminated = destination.format == HAL_FMT_NUL_TERMINATED;
-    if (destination.precision == HAL_PRECISION_FROM_SOURCE || destination.scale == HAL_PRECISION_FROM_SOURCE) {
+    if (destination.precision == HAL_PRECISION_FROM_SOURCE ||
+        destination.scale == HAL_PRECISION_FROM_SOURCE) {
         bool fromNumeric = value.kind == Value::Kind::Decimal && value.decimalPrecision > 0;
         target.precision = fromNumeric ? value.decimalPrecision : kDefaultNumericPrecision;
         target.scale = fromNumeric ? value.decimal.scale() : kDefaultNumericScale;
-    } else if (destination.precision == HAL_PRECISION_DEFAULT || destination.scale == HAL_PRECISION_DEFAULT) {
+    } else if (destination.precision == HAL_PRECISION_DEFAULT ||
+               destination.scale == HAL_PRECISION_DEFAULT) {
         target.precision = kDefaultNumericPrecision;
         target.scale = kDefaultNumericScale;
     } else {
@@ -81,18 +84,21 @@ DB_EXPORT int32_t cs_ctx_drop(HalContext* context) {
     return HAL_SUCCEED;
 }
 
-DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFormat, const void* source,
-                             const HalDataFormat* destinationFormat, void* destination, int32_t* resultLength) {
-    if (!isLiveContext(context) || sourceFormat == nullptr || source == nullptr || destinationFormat == nullptr ||
-        destination == nullptr)
+DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFormat,
+                             const void* source, const HalDataFormat* destinationFormat,
+                             void* destination, int32_t* resultLength) {
+    if (!isLiveContext(context) || sourceFormat == nullptr || source == nullptr ||
+        destinationFormat == nullptr || destination == nullptr)
         return failConversion(resultLength);
     Value value;
     if (!decodeStored(sourceFormat->datatype, source, sourceLength(*sourceFormat, source), value))
         return failConversion(resultLength);
     ValueTarget target = targetFor(*destinationFormat, value);
-    if (fixedLengthOf(target.datatype) == 0 && target.maxLength <= 0) return failConversion(resultLength);
+    if (fixedLengthOf(target.datatype) == 0 && target.maxLength <= 0)
+        return failConversion(resultLength);
     std::string bytes;
-    if (encodeValue(value, target, bytes) == EncodeOutcome::Failed) return failConversion(resultLength);
+    if (encodeValue(value, target, bytes) == EncodeOutcome::Failed)
+        return failConversion(resultLength);
     std::memcpy(destination, bytes.data(), bytes.size());
     if (target.nulTerminated) {
         size_t terminator = isUnicodeDatatype(target.datatype) ? 2 : 1;
@@ -102,7 +108,8 @@ DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFor
     return HAL_SUCCEED;
 }
 
-DB_EXPORT int32_t cs_dt_crack(HalContext* context, int32_t datatype, const void* value, HalDateRecord* date) {
+DB_EXPORT int32_t cs_dt_crack(HalContext* context, int32_t datatype, const void* value,
+                              HalDateRecord* date) {
     if (!isLiveContext(context) || value == nullptr || date == nullptr) return HAL_FAIL;
     if (datatype != HAL_DT_DATETIME && datatype != HAL_DT_SMALLDATETIME) return HAL_FAIL;
     Value decoded;

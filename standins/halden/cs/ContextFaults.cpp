@@ -15,8 +15,12 @@ std::atomic<bool>& contextAllocationFault() {
 }
 }  // namespace
 
-bool takeContextAllocationFault() { return contextAllocationFault().exchange(false); }
+bool takeContextAllocationFault() {
+    return contextAllocationFault().exchange(false);
+}
 
 }  // namespace halden
 
-extern "C" DB_EXPORT void hal_ctl_fail_next_context(void) { halden::contextAllocationFault().store(true); }
+extern "C" DB_EXPORT void hal_ctl_fail_next_context(void) {
+    halden::contextAllocationFault().store(true);
+}

@@ -111,8 +111,9 @@ std::optional<ColumnType> columnTypeFromDeclared(std::string_view declared, int3
             case Arguments::None:
                 if (!numbers.empty()) return std::nullopt;
                 column.maxLength = isLongDatatype(type.datatype) ? textSize
-                                   : type.defaultLength != 0   ? type.defaultLength
-                                                               : static_cast<int32_t>(fixedLengthOf(type.datatype));
+                                   : type.defaultLength != 0
+                                       ? type.defaultLength
+                                       : static_cast<int32_t>(fixedLengthOf(type.datatype));
                 break;
             case Arguments::Length: {
                 if (numbers.size() > 1) return std::nullopt;
@@ -125,7 +126,8 @@ std::optional<ColumnType> columnTypeFromDeclared(std::string_view declared, int3
                 if (numbers.size() > 2) return std::nullopt;
                 column.precision = numbers.empty() ? kDefaultNumericPrecision : numbers[0];
                 column.scale = numbers.size() == 2 ? numbers[1] : 0;
-                if (column.precision < 1 || column.precision > 38 || column.scale > column.precision)
+                if (column.precision < 1 || column.precision > 38 ||
+                    column.scale > column.precision)
                     return std::nullopt;
                 column.maxLength = 3 + HAL_NUMERIC_MAGNITUDE_BYTES(column.precision);
                 break;

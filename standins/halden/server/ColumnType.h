@@ -10,10 +10,10 @@ namespace halden {
 
 struct ColumnType {
     int32_t datatype = 0;
-    int32_t maxLength = 0;   // bytes of the longest value; long types: the session's text size
-    int32_t precision = 0;   // numeric and decimal
+    int32_t maxLength = 0;  // bytes of the longest value; long types: the session's text size
+    int32_t precision = 0;  // numeric and decimal
     int32_t scale = 0;
-    int32_t userType = 0;    // the server's own type code, when it has one
+    int32_t userType = 0;  // the server's own type code, when it has one
 };
 
 // A declared type such as "varchar(30)", "numeric(10,2)", "unsigned bigint" (without regard to

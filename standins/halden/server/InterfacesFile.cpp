@@ -45,8 +45,9 @@ bool parseLine(const std::string& line, std::string& name, std::string& director
 }
 
 class FileLock {
-public:
-    explicit FileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  public:
+    explicit FileLock(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
         if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
             ::close(fd_);
             fd_ = -1;
@@ -57,7 +58,7 @@ public:
     }
     bool held() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -69,7 +70,8 @@ std::string interfacesFilePath() {
         std::lock_guard<std::mutex> lock(current.mutex);
         if (!current.path.empty()) return current.path;
     }
-    if (const char* path = std::getenv("HALDEN_INTERFACES"); path != nullptr && *path != '\0') return path;
+    if (const char* path = std::getenv("HALDEN_INTERFACES"); path != nullptr && *path != '\0')
+        return path;
     const char* home = std::getenv("HOME");
     return std::string(home != nullptr ? home : ".") + "/.config/halden/interfaces";
 }

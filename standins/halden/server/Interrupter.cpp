@@ -15,11 +15,14 @@ void Interrupter::request() {
     wake_.notify_all();
 }
 
-void Interrupter::clear() { requested_.store(false); }
+void Interrupter::clear() {
+    requested_.store(false);
+}
 
 bool Interrupter::sleepFor(int32_t milliseconds) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return !wake_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return requested_.load(); });
+    return !wake_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                           [this] { return requested_.load(); });
 }
 
 void Interrupter::attach(sqlite3* database) {

@@ -11,7 +11,7 @@ struct sqlite3;
 namespace halden {
 
 class Interrupter {
-public:
+  public:
     // Raises the flag, interrupts the engine's current statement and wakes a sleeping one.
     void request();
     void clear();
@@ -23,7 +23,7 @@ public:
     // The database handle whose statement request() interrupts; null while there is none.
     void attach(sqlite3* database);
 
-private:
+  private:
     std::atomic<bool> requested_{false};
     std::mutex mutex_;
     std::condition_variable wake_;

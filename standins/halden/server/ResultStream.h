@@ -24,7 +24,7 @@ struct ResultHeader {
 
 // One row: every column's stored bytes in one buffer, or null.
 class Row {
-public:
+  public:
     void clear() {
         bytes_.clear();
         cells_.clear();
@@ -32,7 +32,8 @@ public:
     }
     void appendNull() { cells_.push_back({true, 0, 0}); }
     void append(std::string_view value) {
-        cells_.push_back({false, static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(value.size())});
+        cells_.push_back(
+            {false, static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(value.size())});
         bytes_.append(value);
     }
     // A column whose value had no form in its datatype: null, and the row says so.
@@ -49,7 +50,7 @@ public:
     }
     bool conversionFailed() const { return conversionFailed_; }
 
-private:
+  private:
     struct Cell {
         bool null;
         uint32_t offset;
@@ -68,7 +69,7 @@ enum class StreamStep {
 };
 
 class ResultStream {
-public:
+  public:
     virtual ~ResultStream() = default;
     // Moves to the next result (the rest of the current one is dropped).
     virtual StreamStep nextResult(ResultHeader& header) = 0;

@@ -37,7 +37,9 @@ bool ServerDirectory::create(const std::string& path, std::string& error) {
     return master != nullptr && executeStatements(master.get(), kMasterCatalog, error);
 }
 
-std::string ServerDirectory::masterFile() const { return path_ + "/master.db"; }
+std::string ServerDirectory::masterFile() const {
+    return path_ + "/master.db";
+}
 
 std::string ServerDirectory::databaseFile(const std::string& name) const {
     if (name == kMasterName) return masterFile();
@@ -50,7 +52,8 @@ bool ServerDirectory::hasMaster() const {
 }
 
 bool ServerDirectory::isValidDatabaseName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxDatabaseName || std::isdigit(static_cast<unsigned char>(name[0])))
+    if (name.empty() || name.size() > kMaxDatabaseName ||
+        std::isdigit(static_cast<unsigned char>(name[0])))
         return false;
     for (char c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
@@ -71,8 +74,10 @@ bool ServerDirectory::addLogin(const std::string& name, const std::string& passw
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     return master != nullptr &&
-           executeWithTexts(master.get(), "INSERT INTO syslogins (name, password, dbname) VALUES (?1, ?2, NULLIF(?3, ''))",
-                            {name, hash, defaultDatabase}, error);
+           executeWithTexts(
+               master.get(),
+               "INSERT INTO syslogins (name, password, dbname) VALUES (?1, ?2, NULLIF(?3, ''))",
+               {name, hash, defaultDatabase}, error);
 }
 
 bool ServerDirectory::createDatabase(const std::string& name, std::string& error) const {
@@ -82,17 +87,20 @@ bool ServerDirectory::createDatabase(const std::string& name, std::string& error
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr ||
-        !executeWithTexts(master.get(), "INSERT INTO sysdatabases (name) VALUES (?1)", {name}, error))
+        !executeWithTexts(master.get(), "INSERT INTO sysdatabases (name) VALUES (?1)", {name},
+                          error))
         return false;
     return openDatabaseFile(databaseFile(name), true, error) != nullptr;
 }
 
-bool ServerDirectory::checkLogin(const std::string& name, const std::string& password, LoginRecord& login) const {
+bool ServerDirectory::checkLogin(const std::string& name, const std::string& password,
+                                 LoginRecord& login) const {
     std::string error;
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr) return false;
     StatementHandle query = prepareWithTexts(
-        master.get(), "SELECT suid, password, coalesce(dbname, '') FROM syslogins WHERE name = ?1", {name}, error);
+        master.get(), "SELECT suid, password, coalesce(dbname, '') FROM syslogins WHERE name = ?1",
+        {name}, error);
     if (query == nullptr) return false;
     if (sqlite3_step(query.get()) != SQLITE_ROW) {
         // Spend the time of a hash all the same, so that unknown names do not answer sooner.
@@ -110,8 +118,8 @@ bool ServerDirectory::findDatabase(const std::string& name, DatabaseRecord& data
     std::string error;
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr) return false;
-    StatementHandle query =
-        prepareWithTexts(master.get(), "SELECT dbid, name FROM sysdatabases WHERE name = ?1", {name}, error);
+    StatementHandle query = prepareWithTexts(
+        master.get(), "SELECT dbid, name FROM sysdatabases WHERE name = ?1", {name}, error);
     if (query == nullptr || sqlite3_step(query.get()) != SQLITE_ROW) return false;
     database.dbid = sqlite3_column_int(query.get(), 0);
     database.name = columnText(query.get(), 1);

@@ -19,7 +19,7 @@ struct DatabaseRecord {
 };
 
 class ServerDirectory {
-public:
+  public:
     explicit ServerDirectory(std::string path) : path_(std::move(path)) {}
 
     // Makes the folder and master.db with its catalog when they are missing.
@@ -32,8 +32,8 @@ public:
     bool hasMaster() const;
 
     // A login with a salted hash of its password; the default database may be empty.
-    bool addLogin(const std::string& name, const std::string& password, const std::string& defaultDatabase,
-                  std::string& error) const;
+    bool addLogin(const std::string& name, const std::string& password,
+                  const std::string& defaultDatabase, std::string& error) const;
     // Adds the database to master's list and creates its empty file.
     bool createDatabase(const std::string& name, std::string& error) const;
 
@@ -47,7 +47,7 @@ public:
 
     static constexpr const char* kMasterName = "master";
 
-private:
+  private:
     std::string path_;
 };
 

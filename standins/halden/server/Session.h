@@ -16,13 +16,14 @@
 namespace halden {
 
 class Session {
-public:
+  public:
     // Opens a session on the login's default database (master when it has none or it is gone).
     // Null with a server message when the database cannot be opened.
     static std::unique_ptr<Session> open(const ServerDirectory& server, const LoginRecord& login,
                                          MessageSink& messages);
     // A session of the server itself (for the fixture helpers) on the given database.
-    static std::unique_ptr<Session> openInternal(const ServerDirectory& server, const std::string& database,
+    static std::unique_ptr<Session> openInternal(const ServerDirectory& server,
+                                                 const std::string& database,
                                                  MessageSink& messages);
     ~Session();
 
@@ -54,7 +55,7 @@ public:
 
     static constexpr int32_t kDefaultTextSize = 32768;
 
-private:
+  private:
     Session(ServerDirectory server, LoginRecord login);
     bool openDatabase(const std::string& name, MessageSink& messages);
     bool attach(const std::string& database, MessageSink& messages);

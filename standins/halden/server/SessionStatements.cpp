@@ -10,7 +10,9 @@
 namespace halden {
 namespace {
 
-bool isName(const Token& token) { return token.kind == TokenKind::Word || token.kind == TokenKind::BracketedName; }
+bool isName(const Token& token) {
+    return token.kind == TokenKind::Word || token.kind == TokenKind::BracketedName;
+}
 
 std::string nameText(const Token& token) {
     return token.kind == TokenKind::BracketedName ? unquotedText(token) : token.text;
@@ -19,7 +21,8 @@ std::string nameText(const Token& token) {
 SessionOutcome setTextSize(const TokenList& words, Session& session, MessageSink& messages) {
     int64_t bytes = -1;
     if (words.size() == 3 && words[2].kind == TokenKind::Number &&
-        words[2].text.find_first_not_of("0123456789") == std::string::npos && words[2].text.size() <= 10) {
+        words[2].text.find_first_not_of("0123456789") == std::string::npos &&
+        words[2].text.size() <= 10) {
         bytes = std::stoll(words[2].text);
     }
     if (bytes < 0 || bytes > std::numeric_limits<int32_t>::max()) {
@@ -33,7 +36,8 @@ SessionOutcome setTextSize(const TokenList& words, Session& session, MessageSink
 
 }  // namespace
 
-SessionOutcome runSessionStatement(const TokenList& statement, Session& session, MessageSink& messages) {
+SessionOutcome runSessionStatement(const TokenList& statement, Session& session,
+                                   MessageSink& messages) {
     TokenList words = significantTokens(statement);
     if (words.empty()) return SessionOutcome::NotSessionStatement;
     if (words[0].isWord("use")) {
@@ -42,7 +46,8 @@ SessionOutcome runSessionStatement(const TokenList& statement, Session& session,
                                     "use needs the name of one database.", 1});
             return SessionOutcome::Failed;
         }
-        return session.useDatabase(nameText(words[1]), messages) ? SessionOutcome::Succeeded : SessionOutcome::Failed;
+        return session.useDatabase(nameText(words[1]), messages) ? SessionOutcome::Succeeded
+                                                                 : SessionOutcome::Failed;
     }
     if (words.size() >= 2 && words[0].isWord("set") && words[1].isWord("textsize"))
         return setTextSize(words, session, messages);

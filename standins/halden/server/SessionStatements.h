@@ -11,6 +11,7 @@ class Session;
 
 enum class SessionOutcome { NotSessionStatement, Succeeded, Failed };
 
-SessionOutcome runSessionStatement(const TokenList& statement, Session& session, MessageSink& messages);
+SessionOutcome runSessionStatement(const TokenList& statement, Session& session,
+                                   MessageSink& messages);
 
 }  // namespace halden

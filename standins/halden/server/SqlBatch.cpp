@@ -28,15 +28,19 @@ std::string_view bytesOf(const T& value, std::string& scratch) {
 
 Value valueOf(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER: return Value::ofInteger(sqlite3_column_int64(statement, column));
-        case SQLITE_FLOAT: return Value::ofFloat(sqlite3_column_double(statement, column));
+        case SQLITE_INTEGER:
+            return Value::ofInteger(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return Value::ofFloat(sqlite3_column_double(statement, column));
         case SQLITE_BLOB: {
             const void* blob = sqlite3_column_blob(statement, column);
             size_t length = static_cast<size_t>(sqlite3_column_bytes(statement, column));
             return Value::ofBinary(std::string(static_cast<const char*>(blob), length));
         }
-        case SQLITE_TEXT: return Value::ofText(columnText(statement, column));
-        default: return Value::null();
+        case SQLITE_TEXT:
+            return Value::ofText(columnText(statement, column));
+        default:
+            return Value::null();
     }
 }
 
@@ -56,7 +60,9 @@ ValueTarget targetOf(const ColumnType& type, int32_t textSize) {
 SqlBatch::SqlBatch(Session& session, std::string_view text, MessageSink& messages)
     : session_(session), messages_(messages), statements_(splitStatements(tokenize(text))) {}
 
-SqlBatch::~SqlBatch() { closeStatement(); }
+SqlBatch::~SqlBatch() {
+    closeStatement();
+}
 
 void SqlBatch::closeStatement() {
     if (statement_ == nullptr) return;
@@ -117,9 +123,12 @@ StreamStep SqlBatch::failed(ResultHeader& header) {
 StreamStep SqlBatch::startStatement(ResultHeader& header) {
     const TokenList& tokens = statements_[nextStatement_++];
     switch (runSessionStatement(tokens, session_, messages_)) {
-        case SessionOutcome::Succeeded: return succeeded(header);
-        case SessionOutcome::Failed: return failed(header);
-        case SessionOutcome::NotSessionStatement: break;
+        case SessionOutcome::Succeeded:
+            return succeeded(header);
+        case SessionOutcome::Failed:
+            return failed(header);
+        case SessionOutcome::NotSessionStatement:
+            break;
     }
     TranslatedStatement translated;
     ServerMessage refusal;
@@ -134,7 +143,8 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
     sqlite3* database = session_.handle();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(database, translated.sql.c_str(), static_cast<int>(translated.sql.size()), &raw, &tail);
+    int rc = sqlite3_prepare_v2(database, translated.sql.c_str(),
+                                static_cast<int>(translated.sql.size()), &raw, &tail);
     if (rc != SQLITE_OK) return statementFailed(rc, header);
     if (raw == nullptr) return nextResult(header);  // nothing but comments
     statement_.reset(raw);
@@ -143,8 +153,8 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
         // One statement at a time: the translator hands over exactly one.
         for (const char* p = tail; *p != '\0'; ++p) {
             if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') {
-                messages_.serverMessage({message::kTranslationFailed, message::kSeverityStatement, 1,
-                                         "Statements of a batch are separated by ';'.", 1});
+                messages_.serverMessage({message::kTranslationFailed, message::kSeverityStatement,
+                                         1, "Statements of a batch are separated by ';'.", 1});
                 return failed(header);
             }
         }
@@ -171,8 +181,8 @@ StreamStep SqlBatch::engineError(int resultCode) {
         phase_ = Phase::Finished;
         return StreamStep::Cancelled;
     }
-    messages_.serverMessage({message::kSqlErrorBase + (resultCode & 0xFF), message::kSeverityStatement, 1,
-                             sqlite3_errmsg(session_.handle()), 1});
+    messages_.serverMessage({message::kSqlErrorBase + (resultCode & 0xFF),
+                             message::kSeverityStatement, 1, sqlite3_errmsg(session_.handle()), 1});
     return StreamStep::Failed;
 }
 
@@ -188,21 +198,36 @@ bool SqlBatch::bindParameters(const TranslatedStatement& statement) {
         int index = static_cast<int>(i + 1);
         int rc = SQLITE_OK;
         switch (value.kind) {
-            case Value::Kind::Null: rc = sqlite3_bind_null(raw, index); break;
-            case Value::Kind::Integer: rc = sqlite3_bind_int64(raw, index, value.integer); break;
+            case Value::Kind::Null:
+                rc = sqlite3_bind_null(raw, index);
+                break;
+            case Value::Kind::Integer:
+                rc = sqlite3_bind_int64(raw, index, value.integer);
+                break;
             case Value::Kind::Unsigned:
-                rc = value.unsignedInteger <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                         ? sqlite3_bind_int64(raw, index, static_cast<sqlite3_int64>(value.unsignedInteger))
-                         : sqlite3_bind_double(raw, index, static_cast<double>(value.unsignedInteger));
+                rc = value.unsignedInteger <=
+                             static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                         ? sqlite3_bind_int64(raw, index,
+                                              static_cast<sqlite3_int64>(value.unsignedInteger))
+                         : sqlite3_bind_double(raw, index,
+                                               static_cast<double>(value.unsignedInteger));
                 break;
-            case Value::Kind::Float: rc = sqlite3_bind_double(raw, index, value.floating); break;
-            case Value::Kind::Decimal: bindText(raw, index, value.decimal.toText()); break;
-            case Value::Kind::Text: bindText(raw, index, value.bytes); break;
+            case Value::Kind::Float:
+                rc = sqlite3_bind_double(raw, index, value.floating);
+                break;
+            case Value::Kind::Decimal:
+                bindText(raw, index, value.decimal.toText());
+                break;
+            case Value::Kind::Text:
+                bindText(raw, index, value.bytes);
+                break;
             case Value::Kind::Binary:
-                rc = sqlite3_bind_blob(raw, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
-                                       SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob(raw, index, value.bytes.data(),
+                                       static_cast<int>(value.bytes.size()), SQLITE_TRANSIENT);
                 break;
-            case Value::Kind::DateTime: bindText(raw, index, formatDateTimeText(value.dateTime)); break;
+            case Value::Kind::DateTime:
+                bindText(raw, index, formatDateTimeText(value.dateTime));
+                break;
         }
         if (rc != SQLITE_OK) return false;
     }
@@ -225,7 +250,8 @@ void SqlBatch::describeColumns(const std::vector<std::optional<ColumnType>>& hin
         }
         if (!type) {
             int storage = haveFirstRow_ ? sqlite3_column_type(raw, i) : SQLITE_NULL;
-            type = columnTypeFromValue(storage, storage == SQLITE_INTEGER ? sqlite3_column_int64(raw, i) : 0);
+            type = columnTypeFromValue(
+                storage, storage == SQLITE_INTEGER ? sqlite3_column_int64(raw, i) : 0);
         }
         column.type = *type;
     }
@@ -241,7 +267,8 @@ StreamStep SqlBatch::nextRow(Row& row) {
         }
         if (rc != SQLITE_ROW) {
             StreamStep step = engineError(rc);
-            if (step == StreamStep::Failed) phase_ = Phase::FailurePending;  // the statement's 4048 comes next
+            if (step == StreamStep::Failed)
+                phase_ = Phase::FailurePending;  // the statement's 4048 comes next
             return step;
         }
     }
@@ -275,7 +302,8 @@ void SqlBatch::readColumn(int column, Row& row) {
     }
     if (storage == SQLITE_INTEGER && type.datatype == HAL_DT_INT) {
         sqlite3_int64 value = sqlite3_column_int64(raw, column);
-        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        if (value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
             row.appendUnconverted();
             return;
         }
@@ -286,7 +314,8 @@ void SqlBatch::readColumn(int column, Row& row) {
         row.append(bytesOf(sqlite3_column_double(raw, column), scratch_));
         return;
     }
-    if (encodeValue(valueOf(raw, column), targetOf(type, textSize), scratch_) == EncodeOutcome::Failed) {
+    if (encodeValue(valueOf(raw, column), targetOf(type, textSize), scratch_) ==
+        EncodeOutcome::Failed) {
         row.appendUnconverted();
         return;
     }

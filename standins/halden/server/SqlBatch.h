@@ -19,14 +19,14 @@ class Session;
 struct TranslatedStatement;
 
 class SqlBatch final : public ResultStream {
-public:
+  public:
     SqlBatch(Session& session, std::string_view text, MessageSink& messages);
     ~SqlBatch() override;
 
     StreamStep nextResult(ResultHeader& header) override;
     StreamStep nextRow(Row& row) override;
 
-private:
+  private:
     enum class Phase { BetweenStatements, Rows, RowsEnded, NonQueryDone, FailurePending, Finished };
 
     StreamStep startStatement(ResultHeader& header);

@@ -2,24 +2,30 @@
 // numbers in the forms the driver writes, the outer-join operators and comments.
 #include "SqlTokenizer.h"
 
-#include <cctype>
 #include <strings.h>
+#include <cctype>
 
 namespace halden {
 namespace {
 
-bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80; }
-bool isNamePart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c >= 0x80; }
-bool isDigit(unsigned char c) { return std::isdigit(c) != 0; }
+bool isNameStart(unsigned char c) {
+    return std::isalpha(c) || c == '_' || c == '#' || c >= 0x80;
+}
+bool isNamePart(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '#' || c == '$' || c >= 0x80;
+}
+bool isDigit(unsigned char c) {
+    return std::isdigit(c) != 0;
+}
 
 // Operators, longest first so that "*=*" wins over "*=" and "*".
 constexpr std::string_view kOperators[] = {
-    "*=*", "*=", "=*", "!=", "<>", "<=", ">=", "!<", "!>", "||", "==",
-    "=", "<", ">", "+", "-", "*", "/", "%", "&", "|", "^", "~",
+    "*=*", "*=", "=*", "!=", "<>", "<=", ">=", "!<", "!>", "||", "==", "=",
+    "<",   ">",  "+",  "-",  "*",  "/",  "%",  "&",  "|",  "^",  "~",
 };
 
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view sql) : sql_(sql) {}
 
     TokenList run() {
@@ -28,11 +34,13 @@ public:
         return tokens;
     }
 
-private:
+  private:
     std::string_view sql_;
     size_t pos_ = 0;
 
-    unsigned char at(size_t i) const { return i < sql_.size() ? static_cast<unsigned char>(sql_[i]) : 0; }
+    unsigned char at(size_t i) const {
+        return i < sql_.size() ? static_cast<unsigned char>(sql_[i]) : 0;
+    }
 
     Token take(TokenKind kind, size_t end) {
         Token token{kind, std::string(sql_.substr(pos_, end - pos_))};
@@ -69,7 +77,8 @@ private:
             while (isDigit(at(i))) ++i;
         }
         if ((at(i) == 'e' || at(i) == 'E') &&
-            (isDigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && isDigit(at(i + 2))))) {
+            (isDigit(at(i + 1)) ||
+             ((at(i + 1) == '+' || at(i + 1) == '-') && isDigit(at(i + 2))))) {
             i += 2;
             while (isDigit(at(i))) ++i;
         }
@@ -107,10 +116,12 @@ private:
             while (isNamePart(at(i))) ++i;
             return take(TokenKind::Word, i);
         }
-        if (c == '(' || c == ')' || c == ',' || c == '.' || c == ';') return take(TokenKind::Punctuation, pos_ + 1);
+        if (c == '(' || c == ')' || c == ',' || c == '.' || c == ';')
+            return take(TokenKind::Punctuation, pos_ + 1);
         if (c == '?') return take(TokenKind::Parameter, pos_ + 1);
         for (std::string_view op : kOperators) {
-            if (sql_.substr(pos_, op.size()) == op) return take(TokenKind::Operator, pos_ + op.size());
+            if (sql_.substr(pos_, op.size()) == op)
+                return take(TokenKind::Operator, pos_ + op.size());
         }
         return take(TokenKind::Unknown, pos_ + 1);
     }
@@ -119,10 +130,13 @@ private:
 }  // namespace
 
 bool Token::is(TokenKind k, std::string_view t) const {
-    return kind == k && text.size() == t.size() && strncasecmp(text.data(), t.data(), t.size()) == 0;
+    return kind == k && text.size() == t.size() &&
+           strncasecmp(text.data(), t.data(), t.size()) == 0;
 }
 
-TokenList tokenize(std::string_view sql) { return Scanner(sql).run(); }
+TokenList tokenize(std::string_view sql) {
+    return Scanner(sql).run();
+}
 
 std::vector<TokenList> splitStatements(const TokenList& tokens) {
     std::vector<TokenList> statements;

@@ -19,7 +19,7 @@ class Session;
 
 struct TranslatedStatement {
     std::string sql;
-    std::vector<Value> parameters;                    // for the Parameter tokens, in order
+    std::vector<Value> parameters;                       // for the Parameter tokens, in order
     std::vector<std::optional<ColumnType>> columnTypes;  // a rule's type for a result column
 };
 
@@ -27,28 +27,28 @@ struct TranslatedStatement {
 struct TranslationContext {
     Session& session;
     MessageSink& messages;
-    TokenList tokens;                  // the statement, rewritten in place by the rules
-    std::vector<Value> parameters;     // one per Parameter token, in order
+    TokenList tokens;               // the statement, rewritten in place by the rules
+    std::vector<Value> parameters;  // one per Parameter token, in order
     std::vector<std::optional<ColumnType>> columnTypes;
 };
 
 class TranslationRule {
-public:
+  public:
     virtual ~TranslationRule() = default;
     // False with a server message in `error` when the statement cannot be taken.
     virtual bool apply(TranslationContext& context, ServerMessage& error) const = 0;
 };
 
 class SqlTranslator {
-public:
+  public:
     SqlTranslator();
     ~SqlTranslator();
 
     // The statement as SQLite runs it; false with a server message when a rule refuses it.
-    bool translate(const TokenList& statement, Session& session, MessageSink& messages, TranslatedStatement& out,
-                   ServerMessage& error) const;
+    bool translate(const TokenList& statement, Session& session, MessageSink& messages,
+                   TranslatedStatement& out, ServerMessage& error) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TranslationRule>> rules_;
 };
 

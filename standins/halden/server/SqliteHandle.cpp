@@ -19,7 +19,8 @@ DatabaseHandle openDatabaseFile(const std::string& path, bool create, std::strin
 
 StatementHandle prepareStatement(sqlite3* database, const std::string& sql, std::string& error) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(database, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(database, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
+        SQLITE_OK) {
         error = sqlite3_errmsg(database);
         sqlite3_finalize(raw);
         return nullptr;
@@ -36,7 +37,8 @@ bool executeStatements(sqlite3* database, const char* sql, std::string& error) {
 }
 
 void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
 }
 
 StatementHandle prepareWithTexts(sqlite3* database, const std::string& sql,
@@ -48,8 +50,8 @@ StatementHandle prepareWithTexts(sqlite3* database, const std::string& sql,
     return statement;
 }
 
-bool executeWithTexts(sqlite3* database, const std::string& sql, std::initializer_list<std::string> texts,
-                      std::string& error) {
+bool executeWithTexts(sqlite3* database, const std::string& sql,
+                      std::initializer_list<std::string> texts, std::string& error) {
     StatementHandle statement = prepareWithTexts(database, sql, texts, error);
     if (statement == nullptr) return false;
     if (sqlite3_step(statement.get()) == SQLITE_DONE) return true;
@@ -60,7 +62,8 @@ bool executeWithTexts(sqlite3* database, const std::string& sql, std::initialize
 std::string columnText(sqlite3_stmt* statement, int column) {
     const unsigned char* text = sqlite3_column_text(statement, column);
     if (text == nullptr) return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
 }  // namespace halden

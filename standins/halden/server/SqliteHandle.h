@@ -37,8 +37,8 @@ StatementHandle prepareWithTexts(sqlite3* database, const std::string& sql,
                                  std::initializer_list<std::string> texts, std::string& error);
 
 // Runs one statement that returns no rows with the texts bound; false with the reason.
-bool executeWithTexts(sqlite3* database, const std::string& sql, std::initializer_list<std::string> texts,
-                      std::string& error);
+bool executeWithTexts(sqlite3* database, const std::string& sql,
+                      std::initializer_list<std::string> texts, std::string& error);
 
 std::string columnText(sqlite3_stmt* statement, int column);
 

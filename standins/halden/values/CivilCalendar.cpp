@@ -8,7 +8,9 @@ namespace {
 // 1900-01-01 counted from 0000-03-01, the origin of the era arithmetic below.
 constexpr int64_t kEpochFromEraOrigin = 693901;
 
-bool isLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int32_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int32_t daysInMonth(int32_t year, int32_t month) {
     static constexpr int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -36,7 +38,8 @@ CivilDate civilFromDays(int64_t days) {
     int64_t monthFromMarch = (5 * dayOfEraYear + 2) / 153;
     CivilDate date;
     date.day = static_cast<int32_t>(dayOfEraYear - (153 * monthFromMarch + 2) / 5 + 1);
-    date.month = static_cast<int32_t>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    date.month =
+        static_cast<int32_t>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
     date.year = static_cast<int32_t>(yearOfEra + era * 400 + (date.month <= 2 ? 1 : 0));
     return date;
 }

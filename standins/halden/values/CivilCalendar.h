@@ -19,7 +19,7 @@ CivilDate civilFromDays(int64_t days);
 // True when year, month and day name a real day of years 1 to 9999.
 bool isValidCivilDate(const CivilDate& date);
 
-int32_t dayOfWeek(int64_t days);  // 0 Sunday to 6 Saturday
+int32_t dayOfWeek(int64_t days);           // 0 Sunday to 6 Saturday
 int32_t dayOfYear(const CivilDate& date);  // 1 to 366
 
 inline constexpr uint32_t kMillisecondsPerDay = 86400000u;

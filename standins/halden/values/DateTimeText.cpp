@@ -37,14 +37,17 @@ bool parseDateTimeText(std::string_view text, StoredDateTime& out) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     size_t i = 0;
     CivilDate date;
-    if (!readDigits(text, i, 4, date.year) || !expect(text, i, '-') || !readDigits(text, i, 2, date.month) ||
-        !expect(text, i, '-') || !readDigits(text, i, 2, date.day) || !isValidCivilDate(date))
+    if (!readDigits(text, i, 4, date.year) || !expect(text, i, '-') ||
+        !readDigits(text, i, 2, date.month) || !expect(text, i, '-') ||
+        !readDigits(text, i, 2, date.day) || !isValidCivilDate(date))
         return false;
     int32_t hour = 0, minute = 0, second = 0, millisecond = 0;
     if (i < text.size()) {
         if (text[i] != ' ' && text[i] != 'T') return false;
         ++i;
-        if (!readDigits(text, i, 2, hour) || !expect(text, i, ':') || !readDigits(text, i, 2, minute)) return false;
+        if (!readDigits(text, i, 2, hour) || !expect(text, i, ':') ||
+            !readDigits(text, i, 2, minute))
+            return false;
         if (i < text.size() && text[i] == ':') {
             ++i;
             if (!readDigits(text, i, 2, second)) return false;
@@ -63,7 +66,8 @@ bool parseDateTimeText(std::string_view text, StoredDateTime& out) {
         if (i != text.size() || hour > 23 || minute > 59 || second > 59) return false;
     }
     out.days = daysFromCivil(date);
-    out.milliseconds = static_cast<uint32_t>(((hour * 60 + minute) * 60 + second) * 1000 + millisecond);
+    out.milliseconds =
+        static_cast<uint32_t>(((hour * 60 + minute) * 60 + second) * 1000 + millisecond);
     return true;
 }
 
@@ -72,11 +76,12 @@ std::string formatDateTimeText(const StoredDateTime& value, bool withSeconds) {
     uint32_t ms = value.milliseconds % kMillisecondsPerDay;
     char text[40];
     if (withSeconds) {
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u:%02u.%03u", date.year, date.month, date.day,
-                      ms / 3600000u, ms / 60000u % 60u, ms / 1000u % 60u, ms % 1000u);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u:%02u.%03u", date.year,
+                      date.month, date.day, ms / 3600000u, ms / 60000u % 60u, ms / 1000u % 60u,
+                      ms % 1000u);
     } else {
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u", date.year, date.month, date.day,
-                      ms / 3600000u, ms / 60000u % 60u);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u", date.year, date.month,
+                      date.day, ms / 3600000u, ms / 60000u % 60u);
     }
     return text;
 }

@@ -9,8 +9,8 @@
 namespace halden {
 
 struct StoredDateTime {
-    int64_t days = 0;              // since 1900-01-01
-    uint32_t milliseconds = 0;     // since midnight
+    int64_t days = 0;           // since 1900-01-01
+    uint32_t milliseconds = 0;  // since midnight
 };
 
 // "YYYY-MM-DD", optionally followed by a blank or "T" and "HH:MM", ":SS" and ".fff" (one to

@@ -11,7 +11,9 @@
 namespace halden {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -64,9 +66,11 @@ bool DecimalNumber::parse(std::string_view text, DecimalNumber& out) {
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool negativeExponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negativeExponent = text[i++] == '-';
         size_t start = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - start < 6) {
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
+               i - start < 6) {
             exponent = exponent * 10 + (text[i] - '0');
             ++i;
         }
@@ -82,7 +86,8 @@ bool DecimalNumber::parse(std::string_view text, DecimalNumber& out) {
         scale = 0;
     }
     number.normalise();
-    if (static_cast<int64_t>(number.digits_.size()) > kMaxDigits || scale > kMaxDigits) return false;
+    if (static_cast<int64_t>(number.digits_.size()) > kMaxDigits || scale > kMaxDigits)
+        return false;
     number.scale_ = static_cast<int32_t>(scale);
     out = number;
     return true;
@@ -90,7 +95,8 @@ bool DecimalNumber::parse(std::string_view text, DecimalNumber& out) {
 
 DecimalNumber DecimalNumber::fromInteger(int64_t value) {
     DecimalNumber number;
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     number = fromUnsigned(magnitude);
     number.negative_ = value < 0;
     return number;
@@ -134,7 +140,8 @@ DecimalNumber DecimalNumber::fromMagnitude(const uint8_t* bytes, size_t count, b
         }
     }
     DecimalNumber number;
-    for (size_t i = decimal.size(); i-- > 0;) number.digits_.push_back(static_cast<char>('0' + decimal[i]));
+    for (size_t i = decimal.size(); i-- > 0;)
+        number.digits_.push_back(static_cast<char>('0' + decimal[i]));
     number.negative_ = negative;
     number.scale_ = scale;
     number.normalise();
@@ -144,7 +151,8 @@ DecimalNumber DecimalNumber::fromMagnitude(const uint8_t* bytes, size_t count, b
 DecimalNumber DecimalNumber::rescaled(int32_t scale) const {
     DecimalNumber number = *this;
     if (scale >= scale_) {
-        if (!number.digits_.empty()) number.digits_.append(static_cast<size_t>(scale - scale_), '0');
+        if (!number.digits_.empty())
+            number.digits_.append(static_cast<size_t>(scale - scale_), '0');
         number.scale_ = scale;
         return number;
     }
@@ -169,7 +177,8 @@ int32_t DecimalNumber::precisionNeeded() const {
 
 std::string DecimalNumber::toText() const {
     std::string padded = digits_;
-    if (padded.size() <= static_cast<size_t>(scale_)) padded.insert(0, scale_ + 1 - padded.size(), '0');
+    if (padded.size() <= static_cast<size_t>(scale_))
+        padded.insert(0, scale_ + 1 - padded.size(), '0');
     std::string text = isNegative() ? "-" : "";
     size_t integerDigits = padded.size() - static_cast<size_t>(scale_);
     text.append(padded, 0, integerDigits);
@@ -188,7 +197,8 @@ double DecimalNumber::toDouble() const {
 }
 
 bool DecimalNumber::toUnsigned(uint64_t& out) const {
-    size_t integerDigits = digits_.size() > static_cast<size_t>(scale_) ? digits_.size() - scale_ : 0;
+    size_t integerDigits =
+        digits_.size() > static_cast<size_t>(scale_) ? digits_.size() - scale_ : 0;
     if (isNegative() && integerDigits > 0) return false;
     uint64_t value = 0;
     for (size_t i = 0; i < integerDigits; ++i) {
@@ -205,7 +215,8 @@ bool DecimalNumber::toInteger(int64_t& out) const {
     magnitude.negative_ = false;
     uint64_t value = 0;
     if (!magnitude.toUnsigned(value)) return false;
-    uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (isNegative() ? 1 : 0);
+    uint64_t limit =
+        static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (isNegative() ? 1 : 0);
     if (value > limit) return false;
     out = isNegative() ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
     return true;
@@ -226,7 +237,8 @@ std::vector<uint8_t> DecimalNumber::magnitude() const {
         unsigned remainder = 0;
         for (char c : quotient) {
             remainder = remainder * 10 + static_cast<unsigned>(c - '0');
-            if (!next.empty() || remainder >= 256) next.push_back(static_cast<char>('0' + remainder / 256));
+            if (!next.empty() || remainder >= 256)
+                next.push_back(static_cast<char>('0' + remainder / 256));
             remainder %= 256;
         }
         bytes.insert(bytes.begin(), static_cast<uint8_t>(remainder));

@@ -10,7 +10,7 @@
 namespace halden {
 
 class DecimalNumber {
-public:
+  public:
     DecimalNumber() = default;
 
     // Text such as "-12.345", "100.", ".5", "5.e-002", with blanks around it; false when the text
@@ -23,7 +23,8 @@ public:
     // The shortest decimal that reads back as the same double; false for infinities and NaN.
     static bool fromDouble(double value, DecimalNumber& out);
     // An unscaled integer in big-endian bytes divided by ten to the scale.
-    static DecimalNumber fromMagnitude(const uint8_t* bytes, size_t count, bool negative, int32_t scale);
+    static DecimalNumber fromMagnitude(const uint8_t* bytes, size_t count, bool negative,
+                                       int32_t scale);
 
     // The same value with `scale` digits after the point, rounded half away from zero.
     DecimalNumber rescaled(int32_t scale) const;
@@ -46,7 +47,7 @@ public:
 
     static constexpr int32_t kMaxDigits = 77;
 
-private:
+  private:
     bool negative_ = false;
     std::string digits_;  // the unscaled integer, no leading zeros; empty for zero
     int32_t scale_ = 0;

@@ -37,7 +37,10 @@ char32_t decodeUtf8(std::string_view text, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     uint8_t lead = byte(i++);
     if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    int extra = lead >= 0xF0 && lead < 0xF5   ? 3
+                : lead >= 0xE0                ? 2
+                : lead >= 0xC2 && lead < 0xE0 ? 1
+                                              : -1;
     if (extra < 0) return kReplacement;
     char32_t c = lead & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
@@ -76,7 +79,8 @@ std::string utf16BytesToUtf8(std::string_view bytes) {
     };
     for (size_t k = 0; k < units; ++k) {
         char32_t c = unitAt(k);
-        if (c >= 0xD800 && c < 0xDC00 && k + 1 < units && unitAt(k + 1) >= 0xDC00 && unitAt(k + 1) < 0xE000) {
+        if (c >= 0xD800 && c < 0xDC00 && k + 1 < units && unitAt(k + 1) >= 0xDC00 &&
+            unitAt(k + 1) < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (unitAt(k + 1) - 0xDC00);
             ++k;
         } else if (c >= 0xD800 && c < 0xE000) {

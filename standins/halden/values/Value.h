@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "DecimalNumber.h"
 #include "DateTimeText.h"
+#include "DecimalNumber.h"
 
 namespace halden {
 
@@ -21,18 +21,52 @@ struct Value {
     int32_t decimalPrecision = 0;  // of a numeric source; 0 when the value did not come from one
     std::string bytes;             // Text (UTF-8) and Binary
     StoredDateTime dateTime;
-    bool shortForm = false;        // a 4-byte float or a small date-time: its text shows that much
+    bool shortForm = false;  // a 4-byte float or a small date-time: its text shows that much
 
     static Value null() { return {}; }
-    static Value ofInteger(int64_t v) { Value x; x.kind = Kind::Integer; x.integer = v; return x; }
-    static Value ofUnsigned(uint64_t v) { Value x; x.kind = Kind::Unsigned; x.unsignedInteger = v; return x; }
-    static Value ofFloat(double v) { Value x; x.kind = Kind::Float; x.floating = v; return x; }
-    static Value ofDecimal(const DecimalNumber& v, int32_t precision = 0) {
-        Value x; x.kind = Kind::Decimal; x.decimal = v; x.decimalPrecision = precision; return x;
+    static Value ofInteger(int64_t v) {
+        Value x;
+        x.kind = Kind::Integer;
+        x.integer = v;
+        return x;
     }
-    static Value ofText(std::string v) { Value x; x.kind = Kind::Text; x.bytes = std::move(v); return x; }
-    static Value ofBinary(std::string v) { Value x; x.kind = Kind::Binary; x.bytes = std::move(v); return x; }
-    static Value ofDateTime(StoredDateTime v) { Value x; x.kind = Kind::DateTime; x.dateTime = v; return x; }
+    static Value ofUnsigned(uint64_t v) {
+        Value x;
+        x.kind = Kind::Unsigned;
+        x.unsignedInteger = v;
+        return x;
+    }
+    static Value ofFloat(double v) {
+        Value x;
+        x.kind = Kind::Float;
+        x.floating = v;
+        return x;
+    }
+    static Value ofDecimal(const DecimalNumber& v, int32_t precision = 0) {
+        Value x;
+        x.kind = Kind::Decimal;
+        x.decimal = v;
+        x.decimalPrecision = precision;
+        return x;
+    }
+    static Value ofText(std::string v) {
+        Value x;
+        x.kind = Kind::Text;
+        x.bytes = std::move(v);
+        return x;
+    }
+    static Value ofBinary(std::string v) {
+        Value x;
+        x.kind = Kind::Binary;
+        x.bytes = std::move(v);
+        return x;
+    }
+    static Value ofDateTime(StoredDateTime v) {
+        Value x;
+        x.kind = Kind::DateTime;
+        x.dateTime = v;
+        return x;
+    }
 
     bool isNull() const { return kind == Kind::Null; }
 };

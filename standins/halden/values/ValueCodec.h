@@ -13,8 +13,8 @@ namespace halden {
 // What the written form must be.
 struct ValueTarget {
     int32_t datatype = 0;
-    int32_t maxLength = -1;      // bytes available, terminator included; -1 for no limit
-    int32_t precision = 18;      // numeric and decimal
+    int32_t maxLength = -1;  // bytes available, terminator included; -1 for no limit
+    int32_t precision = 18;  // numeric and decimal
     int32_t scale = 0;
     bool nulTerminated = false;  // text: followed by a terminator (two bytes for UTF-16)
 };

@@ -18,15 +18,15 @@ typedef struct HalCommand HalCommand;
 /* Answers of every entry point. */
 #define HAL_SUCCEED 1
 #define HAL_FAIL 0
-#define HAL_PENDING (-2)            /* asynchronous: the operation goes on; ct_poll reports it */
-#define HAL_NOTHING_TO_REPORT (-3)  /* ct_poll: no operation outstanding or completed */
-#define HAL_BUSY (-4)               /* an earlier operation has not completed yet */
+#define HAL_PENDING (-2)           /* asynchronous: the operation goes on; ct_poll reports it */
+#define HAL_NOTHING_TO_REPORT (-3) /* ct_poll: no operation outstanding or completed */
+#define HAL_BUSY (-4)              /* an earlier operation has not completed yet */
 #define HAL_CANCELLED (-202)
 #define HAL_ROW_CONVERSION_FAILED (-203) /* a row was fetched; a bound column did not convert */
-#define HAL_END_OF_DATA (-204)      /* ct_fetch: no more rows; ct_get_data: the row is read */
+#define HAL_END_OF_DATA (-204)           /* ct_fetch: no more rows; ct_get_data: the row is read */
 #define HAL_END_OF_RESULTS (-205)
-#define HAL_END_OF_COLUMN (-206)    /* ct_get_data: the column is read to its end */
-#define HAL_TIMED_OUT (-208)        /* ct_poll */
+#define HAL_END_OF_COLUMN (-206) /* ct_get_data: the column is read to its end */
+#define HAL_TIMED_OUT (-208)     /* ct_poll */
 
 /* Result types of ct_results. */
 #define HAL_RESULT_ROWS 4040
@@ -40,7 +40,7 @@ typedef struct HalCommand HalCommand;
 #define HAL_RESULT_FAILED 4048
 
 /* Placeholders for arguments and lengths. */
-#define HAL_UNUSED (-99999)         /* also the result length of a failed cs_convert */
+#define HAL_UNUSED (-99999) /* also the result length of a failed cs_convert */
 #define HAL_NUL_TERMINATED (-9)
 #define HAL_NO_TIME_LIMIT (-9999)
 
@@ -52,20 +52,20 @@ typedef struct HalCommand HalCommand;
 #define HAL_ACTION_SET 34
 
 /* Connection properties (ct_con_props). */
-#define HAL_PROP_USER 9100             /* text */
-#define HAL_PROP_PASSWORD 9101         /* text */
-#define HAL_PROP_NETWORK_IO 9110       /* int32: HAL_IO_SYNCHRONOUS or HAL_IO_ASYNCHRONOUS */
-#define HAL_PROP_POLL_SUPPRESSED 9133  /* int32: 0 lets ct_poll report completions */
+#define HAL_PROP_USER 9100            /* text */
+#define HAL_PROP_PASSWORD 9101        /* text */
+#define HAL_PROP_NETWORK_IO 9110      /* int32: HAL_IO_SYNCHRONOUS or HAL_IO_ASYNCHRONOUS */
+#define HAL_PROP_POLL_SUPPRESSED 9133 /* int32: 0 lets ct_poll report completions */
 #define HAL_IO_SYNCHRONOUS 8111
 #define HAL_IO_ASYNCHRONOUS 8113
 
 /* Options (ct_options). */
-#define HAL_OPT_ROW_COUNT 5005         /* int32: at most this many rows a result; 0 no limit */
+#define HAL_OPT_ROW_COUNT 5005 /* int32: at most this many rows a result; 0 no limit */
 
 /* ct_diag operations and message types. Message indexes count from 1. */
 #define HAL_DIAG_GET 33
 #define HAL_DIAG_CLEAR 35
-#define HAL_DIAG_INLINE 36             /* start keeping messages for ct_diag */
+#define HAL_DIAG_INLINE 36 /* start keeping messages for ct_diag */
 #define HAL_DIAG_COUNT 37
 #define HAL_MESSAGE_CLIENT 4700
 #define HAL_MESSAGE_SERVER 4701
@@ -105,17 +105,17 @@ typedef struct HalCommand HalCommand;
 #define HAL_DT_DECIMAL 17       /* HalNumeric */
 #define HAL_DT_VARCHAR 18
 #define HAL_DT_LONGBINARY 19
-#define HAL_DT_UNICHAR 25       /* UTF-16 text, little-endian units */
-#define HAL_DT_UNITEXT 29       /* long UTF-16 text */
-#define HAL_DT_BIGINT 30        /* 8 bytes */
-#define HAL_DT_UBIGINT 33       /* unsigned 8 bytes */
+#define HAL_DT_UNICHAR 25 /* UTF-16 text, little-endian units */
+#define HAL_DT_UNITEXT 29 /* long UTF-16 text */
+#define HAL_DT_BIGINT 30  /* 8 bytes */
+#define HAL_DT_UBIGINT 33 /* unsigned 8 bytes */
 
 /* Formats of a data-format record. */
 #define HAL_FMT_DEFAULT 0
 #define HAL_FMT_NUL_TERMINATED 1
 
 /* Scale and precision placeholders of a conversion's destination. */
-#define HAL_PRECISION_DEFAULT 77        /* numeric: precision 18, scale 0 */
+#define HAL_PRECISION_DEFAULT 77          /* numeric: precision 18, scale 0 */
 #define HAL_PRECISION_FROM_SOURCE (-2562) /* numeric: the source's precision and scale */
 
 #define HAL_MAX_NAME 256
@@ -131,10 +131,10 @@ typedef struct HalDataFormat {
     int32_t maxLength;
     int32_t scale;
     int32_t precision;
-    int32_t status;      /* HAL_STATUS_NULLABLE when the column may hold nulls */
-    int32_t count;       /* rows a binding receives per fetch: 1 */
-    int32_t userType;    /* the server's own type code; 0 when it has none */
-    void* locale;        /* unused; null */
+    int32_t status;   /* HAL_STATUS_NULLABLE when the column may hold nulls */
+    int32_t count;    /* rows a binding receives per fetch: 1 */
+    int32_t userType; /* the server's own type code; 0 when it has none */
+    void* locale;     /* unused; null */
 } HalDataFormat;
 
 #define HAL_STATUS_NULLABLE 0x20
@@ -142,7 +142,7 @@ typedef struct HalDataFormat {
 typedef struct HalClientMessage {
     int32_t severity;
     int32_t number;
-    char text[HAL_MAX_MESSAGE];   /* NUL-terminated */
+    char text[HAL_MAX_MESSAGE]; /* NUL-terminated */
     int32_t textLength;
 } HalClientMessage;
 
@@ -150,7 +150,7 @@ typedef struct HalServerMessage {
     int32_t number;
     int32_t state;
     int32_t severity;
-    char text[HAL_MAX_MESSAGE];   /* NUL-terminated */
+    char text[HAL_MAX_MESSAGE]; /* NUL-terminated */
     int32_t textLength;
     char server[HAL_MAX_NAME];
     int32_t serverLength;
@@ -160,27 +160,27 @@ typedef struct HalServerMessage {
 /* A date-time taken apart by cs_dt_crack. */
 typedef struct HalDateRecord {
     int32_t year;
-    int32_t month;        /* 0 to 11 */
-    int32_t dayOfMonth;   /* 1 to 31 */
-    int32_t dayOfYear;    /* 1 to 366 */
-    int32_t dayOfWeek;    /* 0 Sunday to 6 Saturday */
+    int32_t month;      /* 0 to 11 */
+    int32_t dayOfMonth; /* 1 to 31 */
+    int32_t dayOfYear;  /* 1 to 366 */
+    int32_t dayOfWeek;  /* 0 Sunday to 6 Saturday */
     int32_t hour;
     int32_t minute;
     int32_t second;
     int32_t millisecond;
-    int32_t timeZone;     /* minutes east of UTC; always 0 */
+    int32_t timeZone; /* minutes east of UTC; always 0 */
 } HalDateRecord;
 
 /* Stored value formats: the bytes ct_get_data delivers and cs_convert reads. Integers and floats
    are in the machine's own order; the records below have no padding. */
 typedef struct HalDateTime {
-    int32_t days;             /* since 1900-01-01, negative before */
-    uint32_t milliseconds;    /* since midnight */
+    int32_t days;          /* since 1900-01-01, negative before */
+    uint32_t milliseconds; /* since midnight */
 } HalDateTime;
 
 typedef struct HalSmallDateTime {
-    uint16_t days;            /* since 1900-01-01 */
-    uint16_t minutes;         /* since midnight */
+    uint16_t days;    /* since 1900-01-01 */
+    uint16_t minutes; /* since midnight */
 } HalSmallDateTime;
 
 typedef int64_t HalMoney;      /* ten-thousandths */
@@ -193,7 +193,7 @@ typedef int32_t HalSmallMoney; /* ten-thousandths */
    larger buffer are not read. */
 #define HAL_NUMERIC_MAX_MAGNITUDE 32
 #define HAL_NUMERIC_MAX_LENGTH (3 + HAL_NUMERIC_MAX_MAGNITUDE)
-#define HAL_NUMERIC_MAGNITUDE_BYTES(precision) (((precision) * 3321928 + 7999999) / 8000000)
+#define HAL_NUMERIC_MAGNITUDE_BYTES(precision) (((precision)*3321928 + 7999999) / 8000000)
 typedef struct HalNumeric {
     uint8_t precision;
     uint8_t scale;
@@ -206,15 +206,18 @@ static_assert(sizeof(HalDataFormat) == 296, "HalDataFormat is 296 bytes in the 3
 static_assert(sizeof(HalClientMessage) == 1036, "HalClientMessage is 1036 bytes");
 static_assert(sizeof(HalServerMessage) == 1304, "HalServerMessage is 1304 bytes");
 static_assert(sizeof(HalDateRecord) == 40, "HalDateRecord is ten 32-bit fields");
-static_assert(sizeof(HalDateTime) == 8 && sizeof(HalSmallDateTime) == 4, "date-times take 8 and 4 bytes");
-static_assert(sizeof(HalNumeric) == HAL_NUMERIC_MAX_LENGTH, "HalNumeric holds the longest numeric value");
+static_assert(sizeof(HalDateTime) == 8 && sizeof(HalSmallDateTime) == 4,
+              "date-times take 8 and 4 bytes");
+static_assert(sizeof(HalNumeric) == HAL_NUMERIC_MAX_LENGTH,
+              "HalNumeric holds the longest numeric value");
 #endif
 
 /* Common services (libhalcs). */
 int32_t cs_ctx_alloc(int32_t version, HalContext** context);
 int32_t cs_ctx_drop(HalContext* context);
 int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFormat, const void* source,
-                   const HalDataFormat* destinationFormat, void* destination, int32_t* resultLength);
+                   const HalDataFormat* destinationFormat, void* destination,
+                   int32_t* resultLength);
 int32_t cs_dt_crack(HalContext* context, int32_t datatype, const void* value, HalDateRecord* date);
 
 /* Client library (libhalct). Plain C calling convention. */

@@ -45,7 +45,8 @@ int32_t hal_ctl_connection_id(HalConnection* connection); /* 0 for an unknown ha
 /* The command texts a connection sent (ct_send), counted from 1. hal_ctl_command_text copies
    the text, cut and terminated, and answers its whole length, or -1 when there is none. */
 int32_t hal_ctl_command_count(int32_t connectionId);
-int32_t hal_ctl_command_text(int32_t connectionId, int32_t index, char* buffer, int32_t bufferLength);
+int32_t hal_ctl_command_text(int32_t connectionId, int32_t index, char* buffer,
+                             int32_t bufferLength);
 
 /* The version the last ct_init was given (0 before any). */
 int32_t hal_ctl_last_init_version(void);
