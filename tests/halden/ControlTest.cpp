@@ -298,5 +298,47 @@ TEST_F(ControlTest, RefusedPropertyDeclinesAsynchronousMode) {
         HAL_SUCCEED);
 }
 
+TEST_F(ControlTest, ControlFunctionsRefuseWhatTheyCannotUse) {
+    char error[64] = "untouched";
+    EXPECT_EQ(hal_ctl_create_server(nullptr, (directory_ / "x").c_str()), 0);
+    EXPECT_EQ(hal_ctl_create_server("x", nullptr), 0);
+    EXPECT_EQ(hal_ctl_create_server("bad=name", (directory_ / "x").c_str()), 0);
+    EXPECT_EQ(hal_ctl_add_login("nosuchserver", "a", "b", nullptr), 0);
+    EXPECT_EQ(hal_ctl_add_login(kServer, nullptr, "b", nullptr), 0);
+    EXPECT_EQ(hal_ctl_add_login(kServer, kUser, "again", nullptr), 0);  // the name is taken
+    EXPECT_EQ(hal_ctl_create_database(kServer, "../outside"), 0);
+    EXPECT_EQ(hal_ctl_create_database(kServer, "master"), 0);
+    EXPECT_EQ(hal_ctl_create_database(kServer, kDatabase), 0);  // exists
+    EXPECT_EQ(hal_ctl_create_database(nullptr, "x"), 0);
+    EXPECT_FALSE(std::filesystem::exists(directory_ / "outside.db"));
+    EXPECT_EQ(hal_ctl_run_sql(kServer, kDatabase, "selec 1", error, sizeof error), 0);
+    EXPECT_STREQ(error, "near \"selec\": syntax error");
+    EXPECT_EQ(hal_ctl_run_sql(kServer, "nosuchdb", "select 1", error, sizeof error), 0);
+    EXPECT_STREQ(error, "Database 'nosuchdb' does not exist.");
+    EXPECT_EQ(hal_ctl_run_sql(kServer, kDatabase, "selec 1", nullptr, 0), 0);
+    EXPECT_EQ(hal_ctl_run_sql(kServer, kDatabase, nullptr, error, sizeof error), 0);
+    EXPECT_EQ(hal_ctl_run_sql(kServer, kDatabase, "select 1", error, 0), 1);
+    EXPECT_EQ(hal_ctl_command_text(1, 1, nullptr, 0), -1);
+    resultTypes(command_, "select 1");
+    EXPECT_EQ(hal_ctl_command_text(1, 1, nullptr, 0), 8);  // the length, nothing copied
+
+    int32_t script = hal_ctl_script("s", HAL_CTL_MATCH_EXACT, 0);
+    EXPECT_EQ(hal_ctl_script_row(script), 0);  // no result yet
+    EXPECT_EQ(hal_ctl_script_column(script, "c", HAL_DT_INT, 4, 0, 0), 0);
+    ASSERT_EQ(hal_ctl_script_result(script, HAL_RESULT_ROWS), 1);
+    EXPECT_EQ(hal_ctl_script_result(script, 4039), 0);
+    EXPECT_EQ(hal_ctl_script_text(script, "1"), 0);  // no row yet
+    ASSERT_EQ(hal_ctl_script_column(script, "c", HAL_DT_INT, 4, 0, 0), 1);
+    ASSERT_EQ(hal_ctl_script_row(script), 1);
+    EXPECT_EQ(hal_ctl_script_column(script, "late", HAL_DT_INT, 4, 0, 0), 0);  // after the rows
+    EXPECT_EQ(hal_ctl_script_text(script, "not a number"), 0);
+    EXPECT_EQ(hal_ctl_script_value(script, "x", -1), 0);
+    EXPECT_EQ(hal_ctl_script(nullptr, HAL_CTL_MATCH_PREFIX, 0), 0);
+    EXPECT_EQ(hal_ctl_script("s", HAL_CTL_MATCH_EXACT, -1), 0);
+    EXPECT_EQ(hal_ctl_lose_connection_after_rows(-1), 0);
+    EXPECT_EQ(hal_ctl_cancel_busy(-1), 0);
+    EXPECT_EQ(hal_ctl_fail_connect(HAL_MESSAGE_SERVER, 1, 1, nullptr), 0);
+}
+
 }  // namespace
 }  // namespace haldentest

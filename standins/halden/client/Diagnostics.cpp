@@ -57,6 +57,7 @@ bool Diagnostics::get(int32_t type, int32_t index, void* record) const {
         std::memset(out, 0, sizeof *out);
         out->number = entry.kind.number;
         out->severity = entry.kind.severity;
+        out->state = 1;
         out->textLength =
             static_cast<int32_t>(copyBounded(out->text, sizeof out->text, entry.text));
         return true;

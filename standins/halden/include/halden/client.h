@@ -142,6 +142,7 @@ typedef struct HalDataFormat {
 typedef struct HalClientMessage {
     int32_t severity;
     int32_t number;
+    int32_t state; /* always 1 */
     char text[HAL_MAX_MESSAGE]; /* NUL-terminated */
     int32_t textLength;
 } HalClientMessage;
@@ -203,7 +204,7 @@ typedef struct HalNumeric {
 
 #ifdef __cplusplus
 static_assert(sizeof(HalDataFormat) == 296, "HalDataFormat is 296 bytes in the 32-bit build");
-static_assert(sizeof(HalClientMessage) == 1036, "HalClientMessage is 1036 bytes");
+static_assert(sizeof(HalClientMessage) == 1040, "HalClientMessage is 1040 bytes");
 static_assert(sizeof(HalServerMessage) == 1304, "HalServerMessage is 1304 bytes");
 static_assert(sizeof(HalDateRecord) == 40, "HalDateRecord is ten 32-bit fields");
 static_assert(sizeof(HalDateTime) == 8 && sizeof(HalSmallDateTime) == 4,
