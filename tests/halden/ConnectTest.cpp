@@ -83,7 +83,14 @@ TEST_F(ConnectTest, UseSwitchesDatabasesAndRefusesUnknownOnes) {
     HalCommand* command = newCommand(connection);
     EXPECT_EQ(resultTypes(command, "select * from parts"),
               (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
-    EXPECT_EQ(lastServerText(connection), "no such table: parts");
+    EXPECT_EQ(lastServerText(connection), "Invalid object name 'parts'.");
+    // A login works in the databases it is a user of.
+    EXPECT_EQ(resultTypes(command, "use inventory"),
+              (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
+    EXPECT_EQ(lastServerText(connection),
+              "Server user id 2 is not a valid user in database 'inventory'.");
+    ASSERT_EQ(hal_ctl_run_sql(kServer, "inventory", "sp_adduser report", error, sizeof error), 1)
+        << error;
     EXPECT_EQ(resultTypes(command, "use inventory"),
               (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
     EXPECT_EQ(resultTypes(command, "select * from parts"),
@@ -99,7 +106,7 @@ TEST_F(ConnectTest, UseSwitchesDatabasesAndRefusesUnknownOnes) {
     EXPECT_EQ(resultTypes(command, "select * from parts"),
               (std::vector<int32_t>{HAL_RESULT_ROWS, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
     // master is attached under its name in every database.
-    EXPECT_EQ(resultTypes(command, "use sales; select name from master.sysdatabases"),
+    EXPECT_EQ(resultTypes(command, "use sales; select name from master..sysdatabases"),
               (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_RESULT_ROWS,
                                     HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
 }
@@ -119,25 +126,50 @@ TEST_F(ConnectTest, StatementsCannotAttachOrWriteFiles) {
     EXPECT_FALSE(std::filesystem::exists(directory_ / "stolen.db"));
 }
 
-TEST_F(ConnectTest, PasswordsAreKeptAsSaltedHashes) {
-    ASSERT_EQ(hal_ctl_add_login(kServer, "second", kPassword, nullptr), 1);
-    HalConnection* connection = connect();
-    HalCommand* command = newCommand(connection);
-    query(command, "select password, dbname from master.syslogins order by suid");
-    std::vector<std::string> hashes;
+// The password column of the logins, as a login sees it.
+std::vector<std::string> loginPasswords(HalCommand* command) {
+    std::vector<std::string> passwords;
     int32_t rows = 0;
     while (ct_fetch(command, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows) == HAL_SUCCEED) {
         char hash[256] = {};
         int32_t received = 0;
         ct_get_data(command, 1, hash, sizeof hash - 1, &received);
-        hashes.push_back(hash);
+        passwords.push_back(received == 0 ? "(null)" : hash);
     }
+    return passwords;
+}
+
+TEST_F(ConnectTest, PasswordsAreKeptAsSaltedHashesThatOnlyTheAdministratorReads) {
+    ASSERT_EQ(hal_ctl_add_login(kServer, "second", kPassword, nullptr), 1);
+    const char* kLoginsQuery =
+        "select password from master..syslogins where name in ('report', 'second') order by suid";
+    HalCommand* command = newCommand(connect());
+    query(command, kLoginsQuery);
+    EXPECT_EQ(loginPasswords(command), (std::vector<std::string>{"(null)", "(null)"}));
+
+    ASSERT_EQ(hal_ctl_set_password(kServer, "sa", "admin pass"), 1);
+    HalConnection* administrator = newConnection("sa", "admin pass");
+    ASSERT_EQ(ct_connect(administrator, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
+    HalCommand* adminCommand = newCommand(administrator);
+    query(adminCommand, kLoginsQuery);
+    std::vector<std::string> hashes = loginPasswords(adminCommand);
     ASSERT_EQ(hashes.size(), 2u);
     for (const std::string& hash : hashes) {
         EXPECT_EQ(hash.rfind("$6$", 0), 0u) << hash;
         EXPECT_EQ(hash.find(kPassword), std::string::npos);
     }
     EXPECT_NE(hashes[0], hashes[1]);  // the same password, salted differently
+}
+
+TEST_F(ConnectTest, AdministratorHasNoPasswordUntilOneIsSet) {
+    for (const char* password : {"", "*", "sa"}) {
+        HalConnection* connection = newConnection("sa", password);
+        EXPECT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_FAIL) << password;
+        EXPECT_EQ(lastServerText(connection), "Login failed.");
+    }
+    EXPECT_EQ(hal_ctl_set_password(kServer, "nobody", "x"), 0);
+    EXPECT_EQ(hal_ctl_set_password(kServer, nullptr, "x"), 0);
+    EXPECT_EQ(hal_ctl_set_password("nosuchserver", "sa", "x"), 0);
 }
 
 TEST_F(ConnectTest, LoginWithoutDefaultDatabaseStartsInMaster) {

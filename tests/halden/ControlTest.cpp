@@ -136,7 +136,7 @@ TEST_F(ControlTest, PrefixScriptsAnswerAsOftenAsTheirUses) {
     EXPECT_EQ(
         resultTypes(command_, "select * from orders where id = 5"),
         (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));  // the server's own answer
-    EXPECT_EQ(lastServerText(connection_), "no such table: orders");
+    EXPECT_EQ(lastServerText(connection_), "Invalid object name 'orders'.");
     EXPECT_EQ(hal_ctl_script("x", 7, 0), 0);
     EXPECT_EQ(hal_ctl_script(nullptr, HAL_CTL_MATCH_EXACT, 0), 0);
     EXPECT_EQ(hal_ctl_script_result(99999, HAL_RESULT_DONE), 0);
@@ -311,7 +311,10 @@ TEST_F(ControlTest, ControlFunctionsRefuseWhatTheyCannotUse) {
     EXPECT_EQ(hal_ctl_create_database(kServer, kDatabase), 0);  // exists
     EXPECT_EQ(hal_ctl_create_database(nullptr, "x"), 0);
     EXPECT_FALSE(std::filesystem::exists(directory_ / "outside.db"));
+    // A batch that starts with a name calls the procedure of that name.
     EXPECT_EQ(hal_ctl_run_sql(kServer, kDatabase, "selec 1", error, sizeof error), 0);
+    EXPECT_STREQ(error, "Stored procedure 'selec' not found.");
+    EXPECT_EQ(hal_ctl_run_sql(kServer, kDatabase, "select 1; selec 1", error, sizeof error), 0);
     EXPECT_STREQ(error, "near \"selec\": syntax error");
     EXPECT_EQ(hal_ctl_run_sql(kServer, "nosuchdb", "select 1", error, sizeof error), 0);
     EXPECT_STREQ(error, "Database 'nosuchdb' does not exist.");

@@ -49,10 +49,10 @@ const std::vector<ColumnCase>& everyDatatype() {
     static const std::vector<ColumnCase> columns = {
         {"c_char", "char(10)", "'abc'", HAL_DT_CHAR, 10, 0, 0, "abc", "abc"},
         {"c_varchar", "varchar(20)", "'Grüße'", HAL_DT_VARCHAR, 20, 0, 0, "Grüße", "Grüße"},
-        {"c_image", "image", "x'0A1B2C'", HAL_DT_IMAGE, 32768, 0, 0, "\x0A\x1B\x2C", "0A1B2C"},
-        {"c_binary", "binary(4)", "x'DEADBEEF'", HAL_DT_BINARY, 4, 0, 0, "\xDE\xAD\xBE\xEF",
+        {"c_image", "image", "0x0A1B2C", HAL_DT_IMAGE, 32768, 0, 0, "\x0A\x1B\x2C", "0A1B2C"},
+        {"c_binary", "binary(4)", "0xDEADBEEF", HAL_DT_BINARY, 4, 0, 0, "\xDE\xAD\xBE\xEF",
          "DEADBEEF"},
-        {"c_varbinary", "varbinary(8)", "x'01'", HAL_DT_VARBINARY, 8, 0, 0, "\x01", "01"},
+        {"c_varbinary", "varbinary(8)", "0x01", HAL_DT_VARBINARY, 8, 0, 0, "\x01", "01"},
         {"c_tinyint", "tinyint", "255", HAL_DT_TINYINT, 1, 0, 0, "\xFF", "255"},
         {"c_smallint", "smallint", "-32768", HAL_DT_SMALLINT, 2, 0, 0, bytesOf<int16_t>(-32768),
          "-32768"},
@@ -195,15 +195,56 @@ TEST_F(ResultsTest, ColumnsAreDescribedWithTheirDeclaredTypes) {
     }
 }
 
-TEST_F(ResultsTest, ExpressionColumnsAreTypedByTheirValues) {
-    query(command_, "select count(*), 1.5, 'x', x'01', null, 5000000000 from everything");
-    const int32_t kExpected[] = {HAL_DT_INT,       HAL_DT_FLOAT,   HAL_DT_VARCHAR,
-                                 HAL_DT_VARBINARY, HAL_DT_VARCHAR, HAL_DT_BIGINT};
-    for (int32_t i = 0; i < 6; ++i) {
-        HalDataFormat format{};
-        ASSERT_EQ(ct_describe(command_, i + 1, &format), HAL_SUCCEED);
-        EXPECT_EQ(format.datatype, kExpected[i]) << "column " << i + 1;
+TEST_F(ResultsTest, ExpressionColumnsAreTypedByTheirExpressionsAndHaveNoName) {
+    struct ExpressionCase {
+        const char* expression;
+        int32_t datatype;
+        int32_t maxLength;
+        int32_t precision, scale;
+    };
+    const ExpressionCase kCases[] = {
+        {"count(*)", HAL_DT_INT, 4, 0, 0},
+        {"1.5", HAL_DT_NUMERIC, 4, 2, 1},
+        {"'xy'", HAL_DT_VARCHAR, 2, 0, 0},
+        {"0x01", HAL_DT_VARBINARY, 1, 0, 0},
+        {"5000000000", HAL_DT_NUMERIC, 8, 10, 0},
+        {"5.e-002", HAL_DT_FLOAT, 8, 0, 0},
+        {"c_money * 2", HAL_DT_MONEY, 8, 0, 0},
+        {"c_int + c_smallint", HAL_DT_INT, 4, 0, 0},
+        {"c_numeric * c_int", HAL_DT_NUMERIC, 12, 21, 2},
+        {"c_float - c_int", HAL_DT_FLOAT, 8, 0, 0},
+        {"getdate()", HAL_DT_DATETIME, 8, 0, 0},
+        {"convert(varchar(12), c_int)", HAL_DT_VARCHAR, 12, 0, 0},
+        {"substring(c_varchar, 1, 2)", HAL_DT_VARCHAR, 20, 0, 0},
+        {"sum(c_smallmoney)", HAL_DT_MONEY, 8, 0, 0},
+        {"max(c_datetime)", HAL_DT_DATETIME, 8, 0, 0},
+    };
+    // Typed before the statement runs: the same on a result without rows.
+    for (const char* where : {"", " where 0 = 1"}) {
+        for (const ExpressionCase& c : kCases) {
+            std::string sql = std::string("select ") + c.expression + " from everything" + where;
+            query(command_, sql);
+            HalDataFormat format{};
+            ASSERT_EQ(ct_describe(command_, 1, &format), HAL_SUCCEED) << sql;
+            EXPECT_EQ(format.datatype, c.datatype) << sql;
+            EXPECT_EQ(format.maxLength, c.maxLength) << sql;
+            EXPECT_EQ(format.precision, c.precision) << sql;
+            EXPECT_EQ(format.scale, c.scale) << sql;
+            EXPECT_STREQ(format.name, "") << sql;
+            EXPECT_EQ(format.nameLength, 0) << sql;
+            ASSERT_EQ(ct_cancel(nullptr, command_, HAL_CANCEL_ALL), HAL_SUCCEED);
+        }
     }
+    // Named expressions keep their names; null has no type of its own and reads as text.
+    query(command_, "select c_int * 2 as doubled, total = c_int + 1, null from everything");
+    HalDataFormat format{};
+    ASSERT_EQ(ct_describe(command_, 1, &format), HAL_SUCCEED);
+    EXPECT_STREQ(format.name, "doubled");
+    ASSERT_EQ(ct_describe(command_, 2, &format), HAL_SUCCEED);
+    EXPECT_STREQ(format.name, "total");
+    EXPECT_EQ(format.datatype, HAL_DT_INT);
+    ASSERT_EQ(ct_describe(command_, 3, &format), HAL_SUCCEED);
+    EXPECT_EQ(format.datatype, HAL_DT_VARCHAR);
 }
 
 TEST_F(ResultsTest, GetDataDeliversEachStoredFormatInPieces) {

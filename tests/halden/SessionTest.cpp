@@ -40,9 +40,11 @@ TEST_F(SessionTest, OtherDatabasesAttachUnderTheirNames) {
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->schemaFor("sales", messages), "main");
     EXPECT_EQ(session->schemaFor("master", messages), "master");
+    // Two parts name an owner's object, three a database's.
     EXPECT_EQ(runBatch(*session, "select * from inventory.parts", messages), HAL_RESULT_FAILED);
-    EXPECT_EQ(session->schemaFor("inventory", messages), "inventory");
-    EXPECT_EQ(runBatch(*session, "select * from inventory.parts", messages), HAL_RESULT_DONE);
+    EXPECT_EQ(session->schemaIfAttached("inventory"), "");
+    EXPECT_EQ(runBatch(*session, "select * from inventory..parts", messages), HAL_RESULT_DONE);
+    EXPECT_EQ(session->schemaIfAttached("inventory"), "inventory");
     EXPECT_EQ(session->schemaFor("inventory", messages), "inventory");
     messages.messages.clear();
     EXPECT_EQ(session->schemaFor("nosuch", messages), "");

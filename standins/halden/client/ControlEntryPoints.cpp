@@ -74,9 +74,22 @@ DB_EXPORT int32_t hal_ctl_add_login(const char* server, const char* login, const
                                     const char* defaultDatabase) {
     std::string directory, error;
     if (!findServer(server, directory) || login == nullptr || password == nullptr) return 0;
-    return ServerDirectory(directory).addLogin(login, password, textOrEmpty(defaultDatabase), error)
-               ? 1
-               : 0;
+    ServerDirectory found(directory);
+    std::string database = textOrEmpty(defaultDatabase);
+    int32_t suid = 0;
+    if (!found.addLogin(login, password, database, error, &suid)) return 0;
+    DatabaseRecord record;
+    if (!database.empty() && found.findDatabase(database, record) &&
+        !found.addUser(database, suid, login, error))
+        return 0;
+    return 1;
+}
+
+DB_EXPORT int32_t hal_ctl_set_password(const char* server, const char* login,
+                                       const char* password) {
+    std::string directory, error;
+    if (!findServer(server, directory) || login == nullptr || password == nullptr) return 0;
+    return ServerDirectory(directory).setPassword(login, password, error) ? 1 : 0;
 }
 
 DB_EXPORT int32_t hal_ctl_create_database(const char* server, const char* database) {

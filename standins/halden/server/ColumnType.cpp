@@ -138,6 +138,76 @@ std::optional<ColumnType> columnTypeFromDeclared(std::string_view declared, int3
     return std::nullopt;
 }
 
+namespace {
+
+struct ServerCode {
+    int32_t datatype;
+    int32_t code;
+    int32_t nullableCode;
+    std::string_view name;
+};
+
+constexpr ServerCode kServerCodes[] = {
+    {HAL_DT_CHAR, 47, 47, "char"},
+    {HAL_DT_VARCHAR, 39, 39, "varchar"},
+    {HAL_DT_TEXT, 35, 35, "text"},
+    {HAL_DT_IMAGE, 34, 34, "image"},
+    {HAL_DT_BINARY, 45, 45, "binary"},
+    {HAL_DT_VARBINARY, 37, 37, "varbinary"},
+    {HAL_DT_TINYINT, 48, 38, "tinyint"},
+    {HAL_DT_SMALLINT, 52, 38, "smallint"},
+    {HAL_DT_INT, 56, 38, "int"},
+    {HAL_DT_BIGINT, 191, 38, "bigint"},
+    {HAL_DT_UBIGINT, 67, 68, "unsigned bigint"},
+    {HAL_DT_REAL, 59, 109, "real"},
+    {HAL_DT_FLOAT, 62, 109, "float"},
+    {HAL_DT_BIT, 50, 50, "bit"},
+    {HAL_DT_DATETIME, 61, 111, "datetime"},
+    {HAL_DT_SMALLDATETIME, 58, 111, "smalldatetime"},
+    {HAL_DT_MONEY, 60, 110, "money"},
+    {HAL_DT_SMALLMONEY, 122, 110, "smallmoney"},
+    {HAL_DT_NUMERIC, 63, 108, "numeric"},
+    {HAL_DT_DECIMAL, 55, 106, "decimal"},
+    {HAL_DT_UNICHAR, 135, 135, "unichar"},
+    {HAL_DT_UNITEXT, 174, 174, "unitext"},
+};
+
+const ServerCode* serverCodeOf(int32_t datatype) {
+    for (const ServerCode& code : kServerCodes) {
+        if (code.datatype == datatype) return &code;
+    }
+    return nullptr;
+}
+
+constexpr int32_t kLongValuePointerLength = 16;
+
+}  // namespace
+
+int32_t serverTypeCode(const ColumnType& type, bool nullable) {
+    const ServerCode* code = serverCodeOf(type.datatype);
+    if (code == nullptr) return 0;
+    return nullable ? code->nullableCode : code->code;
+}
+
+int32_t serverTypeLength(const ColumnType& type) {
+    if (isLongDatatype(type.datatype)) return kLongValuePointerLength;
+    return type.maxLength;
+}
+
+std::string declaredTypeText(const ColumnType& type) {
+    const ServerCode* code = serverCodeOf(type.datatype);
+    if (code == nullptr) return "varchar(255)";
+    std::string text(code->name);
+    if (isNumericDatatype(type.datatype))
+        return text + "(" + std::to_string(type.precision) + "," + std::to_string(type.scale) + ")";
+    bool sized = type.datatype == HAL_DT_CHAR || type.datatype == HAL_DT_VARCHAR ||
+                 type.datatype == HAL_DT_BINARY || type.datatype == HAL_DT_VARBINARY ||
+                 type.datatype == HAL_DT_UNICHAR;
+    if (!sized) return text;
+    int32_t length = type.datatype == HAL_DT_UNICHAR ? type.maxLength / 2 : type.maxLength;
+    return text + "(" + std::to_string(length) + ")";
+}
+
 ColumnType columnTypeFromValue(int storageClass, int64_t integerValue) {
     ColumnType column;
     switch (storageClass) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace halden {
@@ -24,6 +25,20 @@ std::optional<ColumnType> columnTypeFromDeclared(std::string_view declared, int3
 // (SQLITE_INTEGER and so on; SQLITE_NULL when there is no row). Integers beyond 32 bits are
 // 8-byte integers.
 ColumnType columnTypeFromValue(int storageClass, int64_t integerValue);
+
+// The server's own type code of a column or parameter, as its catalog (syscolumns.type) keeps it:
+// 47 char, 39 varchar, 35 text, 34 image, 45 binary, 37 varbinary, 48 tinyint, 52 smallint,
+// 56 int, 191 bigint, 67 unsigned bigint, 59 real, 62 float, 50 bit, 61 datetime,
+// 58 smalldatetime, 60 money, 122 smallmoney, 63 numeric, 55 decimal, 135 unichar, 174 unitext.
+// A nullable column has the type's nullable form where the server has one: 38 for the integers,
+// 68 unsigned, 109 the floats, 110 the money types, 111 the date-times, 108 numeric, 106 decimal.
+int32_t serverTypeCode(const ColumnType& type, bool nullable);
+
+// The length the catalog gives: bytes of the value, 16 for the long types (their text pointer).
+int32_t serverTypeLength(const ColumnType& type);
+
+// The declared text the column type reads back as ("varchar(30)", "numeric(10,2)", "int").
+std::string declaredTypeText(const ColumnType& type);
 
 inline constexpr int32_t kExpressionTextLength = 255;
 inline constexpr int32_t kDefaultNumericPrecision = 18;

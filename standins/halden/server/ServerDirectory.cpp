@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "Catalog.h"
 #include "PasswordHash.h"
 #include "SqliteHandle.h"
 
@@ -19,7 +20,9 @@ constexpr const char* kMasterCatalog =
     "CREATE TABLE IF NOT EXISTS syslogins ("
     " suid INTEGER PRIMARY KEY, name varchar(30) NOT NULL UNIQUE, password varchar(255) NOT NULL,"
     " dbname varchar(30));"
-    "INSERT OR IGNORE INTO sysdatabases (dbid, name) VALUES (1, 'master');";
+    "INSERT OR IGNORE INTO sysdatabases (dbid, name) VALUES (1, 'master');"
+    // '*' is no hash of any password: sa cannot log in before a password is set.
+    "INSERT OR IGNORE INTO syslogins (suid, name, password, dbname) VALUES (1, 'sa', '*', 'master');";
 
 constexpr size_t kMaxDatabaseName = 30;
 
@@ -34,7 +37,8 @@ bool ServerDirectory::create(const std::string& path, std::string& error) {
     }
     ServerDirectory server(path);
     DatabaseHandle master = openDatabaseFile(server.masterFile(), true, error);
-    return master != nullptr && executeStatements(master.get(), kMasterCatalog, error);
+    return master != nullptr && executeStatements(master.get(), kMasterCatalog, error) &&
+           Catalog::ensure(master.get(), "main", true, kSystemAdministratorSuid, error);
 }
 
 std::string ServerDirectory::masterFile() const {
@@ -62,7 +66,8 @@ bool ServerDirectory::isValidDatabaseName(const std::string& name) {
 }
 
 bool ServerDirectory::addLogin(const std::string& name, const std::string& password,
-                               const std::string& defaultDatabase, std::string& error) const {
+                               const std::string& defaultDatabase, std::string& error,
+                               int32_t* suid) const {
     if (name.empty()) {
         error = "a login needs a name";
         return false;
@@ -73,24 +78,64 @@ bool ServerDirectory::addLogin(const std::string& name, const std::string& passw
         return false;
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
-    return master != nullptr &&
-           executeWithTexts(
-               master.get(),
-               "INSERT INTO syslogins (name, password, dbname) VALUES (?1, ?2, NULLIF(?3, ''))",
-               {name, hash, defaultDatabase}, error);
+    if (master == nullptr ||
+        !executeWithTexts(
+            master.get(),
+            "INSERT INTO syslogins (name, password, dbname) VALUES (?1, ?2, NULLIF(?3, ''))",
+            {name, hash, defaultDatabase}, error))
+        return false;
+    if (suid != nullptr) *suid = static_cast<int32_t>(sqlite3_last_insert_rowid(master.get()));
+    return true;
 }
 
-bool ServerDirectory::createDatabase(const std::string& name, std::string& error) const {
+bool ServerDirectory::setPassword(const std::string& name, const std::string& password,
+                                  std::string& error) const {
+    std::string hash = hashPassword(password);
+    if (hash.empty()) {
+        error = "the password could not be hashed";
+        return false;
+    }
+    DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
+    if (master == nullptr ||
+        !executeWithTexts(master.get(), "UPDATE syslogins SET password = ?2 WHERE name = ?1",
+                          {name, hash}, error))
+        return false;
+    if (sqlite3_changes(master.get()) == 1) return true;
+    error = "there is no login '" + name + "'";
+    return false;
+}
+
+bool ServerDirectory::addUser(const std::string& database, int32_t suid, const std::string& name,
+                              std::string& error) const {
+    DatabaseRecord found;
+    if (!findDatabase(database, found)) {
+        error = "there is no database '" + database + "'";
+        return false;
+    }
+    DatabaseHandle handle = openDatabaseFile(databaseFile(found.name), false, error);
+    if (handle == nullptr ||
+        !Catalog::ensure(handle.get(), "main", found.name == kMasterName, found.ownerSuid, error))
+        return false;
+    StatementCache statements(handle.get());
+    Catalog catalog(statements, "main");
+    if (catalog.findUserBySuid(suid, error)) return true;
+    return catalog.addUser(suid, name, UserRecord::kPublicUid, error);
+}
+
+bool ServerDirectory::createDatabase(const std::string& name, std::string& error,
+                                     int32_t ownerSuid) const {
     if (!isValidDatabaseName(name) || name == kMasterName) {
         error = "'" + name + "' is not a name a new database can have";
         return false;
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr ||
-        !executeWithTexts(master.get(), "INSERT INTO sysdatabases (name) VALUES (?1)", {name},
-                          error))
+        !executeWithTexts(master.get(), "INSERT INTO sysdatabases (name, suid) VALUES (?1, ?2)",
+                          {name, std::to_string(ownerSuid)}, error))
         return false;
-    return openDatabaseFile(databaseFile(name), true, error) != nullptr;
+    DatabaseHandle database = openDatabaseFile(databaseFile(name), true, error);
+    return database != nullptr &&
+           Catalog::ensure(database.get(), "main", false, ownerSuid, error);
 }
 
 bool ServerDirectory::checkLogin(const std::string& name, const std::string& password,
@@ -119,10 +164,25 @@ bool ServerDirectory::findDatabase(const std::string& name, DatabaseRecord& data
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr) return false;
     StatementHandle query = prepareWithTexts(
-        master.get(), "SELECT dbid, name FROM sysdatabases WHERE name = ?1", {name}, error);
+        master.get(), "SELECT dbid, name, suid FROM sysdatabases WHERE name = ?1", {name}, error);
     if (query == nullptr || sqlite3_step(query.get()) != SQLITE_ROW) return false;
     database.dbid = sqlite3_column_int(query.get(), 0);
     database.name = columnText(query.get(), 1);
+    database.ownerSuid = sqlite3_column_int(query.get(), 2);
+    return true;
+}
+
+bool ServerDirectory::findLogin(const std::string& name, LoginRecord& login) const {
+    std::string error;
+    DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
+    if (master == nullptr) return false;
+    StatementHandle query = prepareWithTexts(
+        master.get(), "SELECT suid, coalesce(dbname, '') FROM syslogins WHERE name = ?1", {name},
+        error);
+    if (query == nullptr || sqlite3_step(query.get()) != SQLITE_ROW) return false;
+    login.suid = sqlite3_column_int(query.get(), 0);
+    login.name = name;
+    login.defaultDatabase = columnText(query.get(), 1);
     return true;
 }
 

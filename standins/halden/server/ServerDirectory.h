@@ -16,13 +16,15 @@ struct LoginRecord {
 struct DatabaseRecord {
     int32_t dbid = 0;
     std::string name;
+    int32_t ownerSuid = 0;
 };
 
 class ServerDirectory {
   public:
     explicit ServerDirectory(std::string path) : path_(std::move(path)) {}
 
-    // Makes the folder and master.db with its catalog when they are missing.
+    // Makes the folder and master.db with its catalog when they are missing. master holds the
+    // login "sa" (the system administrator, suid 1) without a usable password until one is set.
     static bool create(const std::string& path, std::string& error);
 
     const std::string& path() const { return path_; }
@@ -31,15 +33,25 @@ class ServerDirectory {
     std::string databaseFile(const std::string& name) const;
     bool hasMaster() const;
 
-    // A login with a salted hash of its password; the default database may be empty.
+    // A login with a salted hash of its password; the default database may be empty. Its suid
+    // goes to `suid` when given.
     bool addLogin(const std::string& name, const std::string& password,
-                  const std::string& defaultDatabase, std::string& error) const;
-    // Adds the database to master's list and creates its empty file.
-    bool createDatabase(const std::string& name, std::string& error) const;
+                  const std::string& defaultDatabase, std::string& error,
+                  int32_t* suid = nullptr) const;
+    bool setPassword(const std::string& name, const std::string& password,
+                     std::string& error) const;
+    // Makes a login a user of a database by its name, in the public group.
+    bool addUser(const std::string& database, int32_t suid, const std::string& name,
+                 std::string& error) const;
+    // Adds the database to master's list and creates its file with its catalog, owned by the
+    // login `ownerSuid` (its dbo).
+    bool createDatabase(const std::string& name, std::string& error,
+                        int32_t ownerSuid = 1) const;
 
     // False for an unknown login or a wrong password, without saying which.
     bool checkLogin(const std::string& name, const std::string& password, LoginRecord& login) const;
     bool findDatabase(const std::string& name, DatabaseRecord& database) const;
+    bool findLogin(const std::string& name, LoginRecord& login) const;
 
     // Database names are names of files here: letters, digits and '_', not starting with a
     // digit, at most 30 characters.

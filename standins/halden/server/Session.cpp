@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "ServerFunctions.h"
+
 namespace halden {
 namespace {
 
@@ -34,8 +36,10 @@ int waitWhileLocked(void* context, int attempts) {
 // Statements of the session's users may not attach, detach or write files (VACUUM INTO asks for
 // an attach), nor move the engine's folders, which are shared by the whole process: which files
 // a session sees is the server's decision.
-int authorizeStatement(void* context, int action, const char* first, const char*, const char*,
-                       const char*) {
+// The catalog tables are written only by the server's own statements, and the password hashes
+// of the logins are read by the system administrator alone (others read null).
+int authorizeStatement(void* context, int action, const char* first, const char* second,
+                       const char*, const char*) {
     auto* session = static_cast<Session*>(context);
     if ((action == SQLITE_ATTACH || action == SQLITE_DETACH) && !session->internalAttach_)
         return SQLITE_DENY;
@@ -43,6 +47,17 @@ int authorizeStatement(void* context, int action, const char* first, const char*
         (sqlite3_stricmp(first, "temp_store_directory") == 0 ||
          sqlite3_stricmp(first, "data_store_directory") == 0))
         return SQLITE_DENY;
+    bool writes = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE ||
+                  action == SQLITE_DROP_TABLE || action == SQLITE_ALTER_TABLE ||
+                  action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_TRIGGER;
+    if (writes && session->catalogWrites_ == 0 &&
+        isCatalogTable(action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_TRIGGER ? second
+                                                                                       : first))
+        return SQLITE_DENY;
+    if (action == SQLITE_READ && !session->isSystemAdministrator() && first != nullptr &&
+        second != nullptr && sqlite3_stricmp(first, "syslogins") == 0 &&
+        sqlite3_stricmp(second, "password") == 0)
+        return SQLITE_IGNORE;
     return SQLITE_OK;
 }
 
@@ -57,18 +72,22 @@ std::unique_ptr<Session> Session::open(const ServerDirectory& server, const Logi
                                        MessageSink& messages) {
     std::unique_ptr<Session> session(new Session(server, login));
     DatabaseRecord found;
-    std::string database = login.defaultDatabase;
-    if (database.empty() || !server.findDatabase(database, found))
-        database = ServerDirectory::kMasterName;
-    if (!session->openDatabase(database, messages)) return nullptr;
+    if (!login.defaultDatabase.empty() && server.findDatabase(login.defaultDatabase, found)) {
+        // A default database the login is no user of leaves it in master, as a gone one does.
+        CollectedMessages refused;
+        if (session->openDatabase(found, refused)) return session;
+    }
+    if (!server.findDatabase(ServerDirectory::kMasterName, found) ||
+        !session->openDatabase(found, messages))
+        return nullptr;
     return session;
 }
 
 std::unique_ptr<Session> Session::openInternal(const ServerDirectory& server,
                                                const std::string& database, MessageSink& messages) {
     LoginRecord serverLogin;
-    serverLogin.suid = 1;
-    serverLogin.name = "server";
+    serverLogin.suid = kSystemAdministratorSuid;
+    serverLogin.name = "sa";
     std::unique_ptr<Session> session(new Session(server, serverLogin));
     DatabaseRecord found;
     if (!server.findDatabase(database, found)) {
@@ -76,48 +95,68 @@ std::unique_ptr<Session> Session::openInternal(const ServerDirectory& server,
                                                "Database '" + database + "' does not exist."));
         return nullptr;
     }
-    if (!session->openDatabase(database, messages)) return nullptr;
+    if (!session->openDatabase(found, messages)) return nullptr;
     return session;
 }
 
-bool Session::openDatabase(const std::string& name, MessageSink& messages) {
+bool Session::openDatabase(const DatabaseRecord& record, MessageSink& messages) {
+    const std::string& name = record.name;
     std::string error;
     DatabaseHandle database = openDatabaseFile(server_.databaseFile(name), false, error);
-    if (database == nullptr) {
+    bool master = name == ServerDirectory::kMasterName;
+    if (database == nullptr ||
+        !Catalog::ensure(database.get(), "main", master, record.ownerSuid, error)) {
         messages.serverMessage(databaseMessage(
             message::kDatabaseUnavailable, "Database '" + name + "' cannot be opened: " + error));
         return false;
     }
+    StatementCache lookups(database.get());
+    std::optional<UserRecord> user =
+        Catalog(lookups, "main").userForLogin(login_.suid, error);
+    if (!user) {
+        messages.serverMessage(databaseMessage(
+            message::kNotValidUser, "Server user id " + std::to_string(login_.suid) +
+                                        " is not a valid user in database '" + name + "'."));
+        return false;
+    }
+    statements_.reset(nullptr);
     interrupter_.attach(nullptr);
     database_ = std::move(database);
     currentDatabase_ = name;
+    user_ = *user;
     attached_.clear();
     sqlite3* raw = database_.get();
+    statements_.reset(raw);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     executeStatements(raw, kCacheSize, error);
     sqlite3_progress_handler(raw, kProgressSteps, stopWhenCancelled, &interrupter_);
     sqlite3_busy_handler(raw, waitWhileLocked, &interrupter_);
     sqlite3_set_authorizer(raw, authorizeStatement, this);
+    registerServerFunctions(raw, *this);
     interrupter_.attach(raw);
-    if (name != ServerDirectory::kMasterName && !attach(ServerDirectory::kMasterName, messages))
+    DatabaseRecord masterRecord;
+    if (!master && (!server_.findDatabase(ServerDirectory::kMasterName, masterRecord) ||
+                    !attach(masterRecord, messages)))
         return false;
     return true;
 }
 
-bool Session::attach(const std::string& database, MessageSink& messages) {
+bool Session::attach(const DatabaseRecord& database, MessageSink& messages) {
     std::string error;
     // The authorizer is asked while the statement is prepared, so the permission comes first.
     internalAttach_ = true;
     bool attached = executeWithTexts(database_.get(), "ATTACH DATABASE ?1 AS ?2",
-                                     {server_.databaseFile(database), database}, error);
+                                     {server_.databaseFile(database.name), database.name}, error);
     internalAttach_ = false;
-    if (!attached) {
+    bool master = database.name == ServerDirectory::kMasterName;
+    if (!attached ||
+        !Catalog::ensure(database_.get(), database.name, master, database.ownerSuid, error)) {
         messages.serverMessage(
             databaseMessage(message::kDatabaseUnavailable,
-                            "Database '" + database + "' cannot be opened: " + error));
+                            "Database '" + database.name + "' cannot be opened: " + error));
         return false;
     }
-    attached_.push_back(database);
+    attached_.push_back(database.name);
     return true;
 }
 
@@ -135,12 +174,21 @@ bool Session::useDatabase(const std::string& name, MessageSink& messages) {
         return false;
     }
     if (name == currentDatabase_) return true;
-    std::string previous = currentDatabase_;
-    if (openDatabase(found.name, messages)) return true;
+    DatabaseRecord previous;
+    server_.findDatabase(currentDatabase_, previous);
+    if (openDatabase(found, messages)) return true;
     // Stay usable on the database the session had.
     CollectedMessages ignored;
     openDatabase(previous, ignored);
     return false;
+}
+
+std::string Session::schemaIfAttached(const std::string& database) const {
+    if (database == currentDatabase_) return "main";
+    for (const std::string& name : attached_) {
+        if (name == database) return name;
+    }
+    return {};
 }
 
 std::string Session::schemaFor(const std::string& database, MessageSink& messages) {
@@ -154,7 +202,7 @@ std::string Session::schemaFor(const std::string& database, MessageSink& message
                                                "Database '" + database + "' does not exist."));
         return {};
     }
-    return attach(found.name, messages) ? found.name : std::string();
+    return attach(found, messages) ? found.name : std::string();
 }
 
 }  // namespace halden

@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "Catalog.h"
 #include "Interrupter.h"
 #include "ServerDirectory.h"
 #include "ServerMessage.h"
 #include "SqliteHandle.h"
+#include "StatementCache.h"
 
 namespace halden {
 
 class Session {
   public:
-    // Opens a session on the login's default database (master when it has none or it is gone).
-    // Null with a server message when the database cannot be opened.
+    // Opens a session on the login's default database (master when it has none, it is gone or
+    // the login is no user of it). Null with a server message when the database cannot be
+    // opened.
     static std::unique_ptr<Session> open(const ServerDirectory& server, const LoginRecord& login,
                                          MessageSink& messages);
     // A session of the server itself (for the fixture helpers) on the given database.
@@ -31,7 +34,8 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     // "use": makes another database current; false with a server message when it is unknown,
-    // cannot be opened, or statements of this session are still open.
+    // cannot be opened, the login is no user of it, or statements of this session are still
+    // open.
     bool useDatabase(const std::string& name, MessageSink& messages);
 
     // The schema name a database's tables go by in this session's SQL ("main" for the current
@@ -41,6 +45,40 @@ class Session {
     const std::string& currentDatabase() const { return currentDatabase_; }
     const LoginRecord& login() const { return login_; }
     const ServerDirectory& server() const { return server_; }
+    // The login's user in the current database (dbo for the system administrator).
+    const UserRecord& user() const { return user_; }
+    bool isSystemAdministrator() const { return login_.suid == kSystemAdministratorSuid; }
+
+    // The catalog of a database by its schema name in this session ("main", or an attached
+    // database's name), and master's schema name.
+    Catalog catalog(const std::string& schema) { return Catalog(statements_, schema); }
+    std::string masterSchema() const {
+        return currentDatabase_ == ServerDirectory::kMasterName ? "main"
+                                                                : ServerDirectory::kMasterName;
+    }
+    // The schema name of a database this session has attached (or "main"), without attaching:
+    // empty when it is not attached. Server functions use it, since nothing attaches while a
+    // statement runs.
+    std::string schemaIfAttached(const std::string& database) const;
+    // The database name of a schema name of this session.
+    std::string databaseOfSchema(const std::string& schema) const {
+        return schema == "main" ? currentDatabase_ : schema;
+    }
+
+    // While one lives, statements may write the catalog tables: the server's own statements
+    // keep them current, its users' statements only read them.
+    class CatalogWrites {
+      public:
+        explicit CatalogWrites(Session& session) : session_(session) {
+            ++session_.catalogWrites_;
+        }
+        ~CatalogWrites() { --session_.catalogWrites_; }
+        CatalogWrites(const CatalogWrites&) = delete;
+        CatalogWrites& operator=(const CatalogWrites&) = delete;
+
+      private:
+        Session& session_;
+    };
 
     // Long values longer than this are cut; "set textsize" changes it.
     int32_t textSize() const { return textSize_; }
@@ -57,12 +95,15 @@ class Session {
 
   private:
     Session(ServerDirectory server, LoginRecord login);
-    bool openDatabase(const std::string& name, MessageSink& messages);
-    bool attach(const std::string& database, MessageSink& messages);
+    bool openDatabase(const DatabaseRecord& database, MessageSink& messages);
+    bool attach(const DatabaseRecord& database, MessageSink& messages);
 
     ServerDirectory server_;
     LoginRecord login_;
+    UserRecord user_;
+    int32_t catalogWrites_ = 0;
     DatabaseHandle database_;
+    StatementCache statements_;  // of database_; cleared before the handle changes
     std::string currentDatabase_;
     std::vector<std::string> attached_;
     int32_t textSize_ = kDefaultTextSize;

@@ -1,10 +1,15 @@
 // SqlBatch.cpp - stepping SQLite statements into results: the first row is read when a result
 // starts (so that errors and the types of expression columns are known), each value is put in
-// its column's stored form, and long values are cut at the session's text size.
+// its column's stored form, and long values are cut at the session's text size. Catalog
+// statements and procedure calls are handed to their own parts; a procedure's results come
+// from a nested batch of its body.
 #include "SqlBatch.h"
 
 #include <limits>
 
+#include "CatalogStatements.h"
+#include "DialectTokens.h"
+#include "ProcedureCall.h"
 #include "Session.h"
 #include "SessionStatements.h"
 #include "SqlTranslator.h"
@@ -14,11 +19,6 @@
 
 namespace halden {
 namespace {
-
-const SqlTranslator& translator() {
-    static const SqlTranslator instance;
-    return instance;
-}
 
 template <typename T>
 std::string_view bytesOf(const T& value, std::string& scratch) {
@@ -60,6 +60,11 @@ ValueTarget targetOf(const ColumnType& type, int32_t textSize) {
 SqlBatch::SqlBatch(Session& session, std::string_view text, MessageSink& messages)
     : session_(session), messages_(messages), statements_(splitStatements(tokenize(text))) {}
 
+SqlBatch::SqlBatch(Session& session, std::vector<TokenList> statements, MessageSink& messages,
+                   ProcedureFrame frame)
+    : session_(session), messages_(messages), statements_(std::move(statements)),
+      frame_(std::move(frame)) {}
+
 SqlBatch::~SqlBatch() {
     closeStatement();
 }
@@ -76,6 +81,19 @@ bool SqlBatch::isCancelled(int resultCode) const {
 
 StreamStep SqlBatch::nextResult(ResultHeader& header) {
     header = ResultHeader{};
+    if (nested_ != nullptr) {
+        StreamStep step = nested_->nextResult(header);
+        if (step == StreamStep::Ready) {
+            if (header.type == HAL_RESULT_FAILED) nestedFailed_ = true;
+            return step;
+        }
+        nested_.reset();
+        if (step != StreamStep::End || nestedFailed_) {
+            phase_ = Phase::Finished;
+            return step;
+        }
+        header = ResultHeader{};
+    }
     switch (phase_) {
         case Phase::Rows: {
             // The rest of the rows is dropped; a failure among them still fails the statement.
@@ -90,6 +108,13 @@ StreamStep SqlBatch::nextResult(ResultHeader& header) {
         case Phase::NonQueryDone:
             closeStatement();
             phase_ = Phase::BetweenStatements;
+            // Inside a procedure a statement's end is no result of its own.
+            if (frame_) return nextResult(header);
+            header.type = HAL_RESULT_DONE;
+            return StreamStep::Ready;
+        case Phase::StatusRow:
+        case Phase::StatusEnded:
+            phase_ = Phase::Finished;
             header.type = HAL_RESULT_DONE;
             return StreamStep::Ready;
         case Phase::FailurePending:
@@ -100,14 +125,28 @@ StreamStep SqlBatch::nextResult(ResultHeader& header) {
             break;
     }
     if (nextStatement_ >= statements_.size()) {
+        if (frame_) return statusResult(header);
         phase_ = Phase::Finished;
         return StreamStep::End;
     }
     return startStatement(header);
 }
 
+// The procedure's return status, as a result of one row of one int column.
+StreamStep SqlBatch::statusResult(ResultHeader& header) {
+    ColumnDescription column;
+    column.type = *columnTypeFromDeclared("int", 0);
+    column.nullable = false;
+    columns_.assign(1, column);
+    header.type = HAL_RESULT_STATUS;
+    header.columns = columns_;
+    phase_ = Phase::StatusRow;
+    return StreamStep::Ready;
+}
+
 StreamStep SqlBatch::succeeded(ResultHeader& header) {
     phase_ = Phase::NonQueryDone;
+    if (frame_) return nextResult(header);
     header.type = HAL_RESULT_SUCCEEDED;
     return StreamStep::Ready;
 }
@@ -121,6 +160,7 @@ StreamStep SqlBatch::failed(ResultHeader& header) {
 }
 
 StreamStep SqlBatch::startStatement(ResultHeader& header) {
+    bool firstOfBatch = nextStatement_ == 0 && !frame_;
     const TokenList& tokens = statements_[nextStatement_++];
     switch (runSessionStatement(tokens, session_, messages_)) {
         case SessionOutcome::Succeeded:
@@ -130,13 +170,57 @@ StreamStep SqlBatch::startStatement(ResultHeader& header) {
         case SessionOutcome::NotSessionStatement:
             break;
     }
-    TranslatedStatement translated;
+    switch (runCatalogStatement(tokens, session_, messages_)) {
+        case CatalogOutcome::Succeeded:
+            return succeeded(header);
+        case CatalogOutcome::Failed:
+            return failed(header);
+        case CatalogOutcome::NotCatalogStatement:
+            break;
+    }
+    TokenList words = significantTokens(tokens);
+    if (frame_ && !words.empty() && words[0].isWord("return")) return returnStatement(words, header);
+    ProcedureCall call;
     ServerMessage refusal;
-    if (!translator().translate(tokens, session_, messages_, translated, refusal)) {
+    switch (parseProcedureCall(words, firstOfBatch, call, refusal)) {
+        case CallForm::Malformed:
+            messages_.serverMessage(refusal);
+            return failed(header);
+        case CallForm::Call:
+            nested_ = startProcedure(call, session_, messages_, frame_ ? frame_->depth : 0);
+            if (nested_ == nullptr) return failed(header);
+            nestedFailed_ = false;
+            return nextResult(header);
+        case CallForm::NotCall:
+            break;
+    }
+    TranslatedStatement translated;
+    TranslationOptions options;
+    if (frame_) options.frame = &*frame_;
+    if (!sqlTranslator().translate(tokens, session_, messages_, translated, refusal, options)) {
         messages_.serverMessage(refusal);
         return failed(header);
     }
     return prepareAndRun(translated, header);
+}
+
+// RETURN [status] ends the procedure with that status (0 when none is given).
+StreamStep SqlBatch::returnStatement(const TokenList& words, ResultHeader& header) {
+    size_t i = 1;
+    bool negative = i < words.size() && words[i].text == "-";
+    if (negative) ++i;
+    bool valid = i == words.size() ||
+                 (i + 1 == words.size() && words[i].kind == TokenKind::Number &&
+                  words[i].text.find_first_not_of("0123456789") == std::string::npos &&
+                  words[i].text.size() <= 9);
+    if (!valid) {
+        messages_.serverMessage(translationError(syntaxErrorNear(words, i)));
+        return failed(header);
+    }
+    int32_t status = i < words.size() ? std::stoi(words[i].text) : 0;
+    status_ = negative ? -status : status;
+    nextStatement_ = statements_.size();
+    return nextResult(header);
 }
 
 StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, ResultHeader& header) {
@@ -168,7 +252,7 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
         return succeeded(header);
     }
     haveFirstRow_ = rc == SQLITE_ROW;
-    describeColumns(translated.columnTypes);
+    describeColumns(translated.columns);
     phase_ = Phase::Rows;
     header.type = HAL_RESULT_ROWS;
     header.columns = columns_;
@@ -234,16 +318,22 @@ bool SqlBatch::bindParameters(const TranslatedStatement& statement) {
     return true;
 }
 
-void SqlBatch::describeColumns(const std::vector<std::optional<ColumnType>>& hints) {
+void SqlBatch::describeColumns(const std::vector<ResultColumnHint>& hints) {
     sqlite3_stmt* raw = statement_.get();
     int count = sqlite3_column_count(raw);
     columns_.assign(static_cast<size_t>(count), ColumnDescription{});
+    // Hints are for exactly the statement's columns; any other count means they are not.
+    bool hinted = hints.size() == static_cast<size_t>(count);
     for (int i = 0; i < count; ++i) {
         ColumnDescription& column = columns_[static_cast<size_t>(i)];
         const char* name = sqlite3_column_name(raw, i);
         column.name = name != nullptr ? name : "";
         std::optional<ColumnType> type;
-        if (static_cast<size_t>(i) < hints.size()) type = hints[static_cast<size_t>(i)];
+        if (hinted) {
+            const ResultColumnHint& hint = hints[static_cast<size_t>(i)];
+            if (hint.name) column.name = *hint.name;
+            type = hint.type;
+        }
         if (!type) {
             const char* declared = sqlite3_column_decltype(raw, i);
             if (declared != nullptr) type = columnTypeFromDeclared(declared, session_.textSize());
@@ -258,6 +348,13 @@ void SqlBatch::describeColumns(const std::vector<std::optional<ColumnType>>& hin
 }
 
 StreamStep SqlBatch::nextRow(Row& row) {
+    if (nested_ != nullptr) return nested_->nextRow(row);
+    if (phase_ == Phase::StatusRow) {
+        row.clear();
+        row.append(bytesOf(status_, scratch_));
+        phase_ = Phase::StatusEnded;
+        return StreamStep::Ready;
+    }
     if (phase_ != Phase::Rows) return StreamStep::End;
     if (!haveFirstRow_) {
         int rc = sqlite3_step(statement_.get());

@@ -3,6 +3,7 @@
 // succeeded then done, or failed).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,23 +12,36 @@
 #include "ResultStream.h"
 #include "ServerMessage.h"
 #include "SqlTokenizer.h"
+#include "SqlTranslator.h"
 #include "SqliteHandle.h"
 
 namespace halden {
 
 class Session;
-struct TranslatedStatement;
 
 class SqlBatch final : public ResultStream {
   public:
     SqlBatch(Session& session, std::string_view text, MessageSink& messages);
+    // A procedure's body: its statements with its parameters bound. Its results are those of
+    // its queries, then its status result and done.
+    SqlBatch(Session& session, std::vector<TokenList> statements, MessageSink& messages,
+             ProcedureFrame frame);
     ~SqlBatch() override;
 
     StreamStep nextResult(ResultHeader& header) override;
     StreamStep nextRow(Row& row) override;
 
   private:
-    enum class Phase { BetweenStatements, Rows, RowsEnded, NonQueryDone, FailurePending, Finished };
+    enum class Phase {
+        BetweenStatements,
+        Rows,
+        RowsEnded,
+        NonQueryDone,
+        StatusRow,    // a procedure's status result, its row not yet read
+        StatusEnded,  // its row read
+        FailurePending,
+        Finished
+    };
 
     StreamStep startStatement(ResultHeader& header);
     StreamStep prepareAndRun(const TranslatedStatement& statement, ResultHeader& header);
@@ -35,9 +49,11 @@ class SqlBatch final : public ResultStream {
     StreamStep engineError(int resultCode);
     StreamStep statementFailed(int resultCode, ResultHeader& header);
     StreamStep succeeded(ResultHeader& header);
+    StreamStep statusResult(ResultHeader& header);
+    StreamStep returnStatement(const TokenList& words, ResultHeader& header);
     StreamStep failed(ResultHeader& header);
     bool bindParameters(const TranslatedStatement& statement);
-    void describeColumns(const std::vector<std::optional<ColumnType>>& hints);
+    void describeColumns(const std::vector<ResultColumnHint>& hints);
     void readRow(Row& row);
     void readColumn(int column, Row& row);
     bool isCancelled(int resultCode) const;
@@ -52,6 +68,10 @@ class SqlBatch final : public ResultStream {
     bool haveFirstRow_ = false;  // the statement was stepped onto its first row already
     std::vector<ColumnDescription> columns_;
     std::string scratch_;
+    std::optional<ProcedureFrame> frame_;  // set in a procedure's batch
+    int32_t status_ = 0;
+    std::unique_ptr<ResultStream> nested_;  // the results of a procedure this batch called
+    bool nestedFailed_ = false;
 };
 
 }  // namespace halden

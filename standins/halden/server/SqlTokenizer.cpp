@@ -138,25 +138,40 @@ TokenList tokenize(std::string_view sql) {
     return Scanner(sql).run();
 }
 
+bool isCreateProcedure(const TokenList& statement) {
+    const Token* words[2] = {nullptr, nullptr};
+    size_t found = 0;
+    for (const Token& token : statement) {
+        if (token.isInsignificant()) continue;
+        words[found++] = &token;
+        if (found == 2) break;
+    }
+    return found == 2 && words[0]->isWord("create") &&
+           (words[1]->isWord("proc") || words[1]->isWord("procedure"));
+}
+
 std::vector<TokenList> splitStatements(const TokenList& tokens) {
     std::vector<TokenList> statements;
     TokenList current;
     bool significant = false;
+    bool procedure = false;
     int depth = 0;
     auto flush = [&] {
         if (significant) statements.push_back(std::move(current));
         current.clear();
         significant = false;
+        procedure = false;
     };
     for (const Token& token : tokens) {
         if (token.isPunctuation('(')) ++depth;
         if (token.isPunctuation(')') && depth > 0) --depth;
-        if (token.isPunctuation(';') && depth == 0) {
+        if (token.isPunctuation(';') && depth == 0 && !procedure) {
             flush();
             continue;
         }
         if (!token.isInsignificant()) significant = true;
         current.push_back(token);
+        if (!procedure && token.kind == TokenKind::Word) procedure = isCreateProcedure(current);
     }
     flush();
     return statements;
@@ -170,10 +185,45 @@ std::string joinTokens(const TokenList& tokens) {
 
 TokenList significantTokens(const TokenList& tokens) {
     TokenList result;
+    bool space = false;
     for (const Token& token : tokens) {
-        if (!token.isInsignificant()) result.push_back(token);
+        if (token.isInsignificant()) {
+            space = true;
+            continue;
+        }
+        result.push_back(token);
+        result.back().spaceBefore = space;
+        space = false;
     }
     return result;
+}
+
+namespace {
+
+bool runsTogether(const Token& token) {
+    switch (token.kind) {
+        case TokenKind::Word:
+        case TokenKind::Number:
+        case TokenKind::HexNumber:
+        case TokenKind::Variable:
+        case TokenKind::Parameter:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::string joinSignificant(const TokenList& tokens) {
+    std::string text;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (i > 0 && (tokens[i].spaceBefore ||
+                      (runsTogether(tokens[i - 1]) && runsTogether(tokens[i]))))
+            text.push_back(' ');
+        text += tokens[i].text;
+    }
+    return text;
 }
 
 std::string unquotedText(const Token& token) {

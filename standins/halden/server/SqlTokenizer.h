@@ -27,6 +27,9 @@ enum class TokenKind {
 struct Token {
     TokenKind kind;
     std::string text;
+    // Blanks or a comment came before it in the statement as sent (significantTokens sets it;
+    // tokens a rule makes have it set), so joining the tokens back keeps words apart.
+    bool spaceBefore = false;
 
     bool is(TokenKind k,
             std::string_view t) const;  // kind and text, the text without regard to case
@@ -42,13 +45,22 @@ using TokenList = std::vector<Token>;
 TokenList tokenize(std::string_view sql);
 
 // The statements of a batch, split at top-level semicolons (the semicolons dropped); statements
-// of nothing but blanks and comments are left out.
+// of nothing but blanks and comments are left out. A CREATE PROCEDURE statement takes the rest of
+// the batch, semicolons included: everything after it is the procedure's body.
 std::vector<TokenList> splitStatements(const TokenList& tokens);
 
 std::string joinTokens(const TokenList& tokens);
 
-// The tokens without blanks and comments, for recognising a statement's shape.
+// The tokens without blanks and comments, for recognising a statement's shape; each keeps in
+// spaceBefore whether blanks or a comment came before it.
 TokenList significantTokens(const TokenList& tokens);
+
+// Significant tokens joined with one blank where the statement had blanks, and wherever two
+// names, numbers or parameters would otherwise run together.
+std::string joinSignificant(const TokenList& tokens);
+
+// True for a statement whose first words are CREATE PROC or CREATE PROCEDURE.
+bool isCreateProcedure(const TokenList& statement);
 
 // The text of a string literal or a bracketed or double-quoted name, without its quotes and with
 // doubled quotes made single.

@@ -17,19 +17,57 @@ namespace halden {
 
 class Session;
 
+// What the translator knows of a result column before the statement runs: an expression's name
+// ("" when it has none) and its type. Unset parts are taken from the engine.
+struct ResultColumnHint {
+    std::optional<std::string> name;
+    std::optional<ColumnType> type;
+};
+
+// A running stored procedure: its parameters' values and types, and its database, where names
+// without a database resolve.
+struct ProcedureFrame {
+    struct Variable {
+        std::string name;  // with its '@'
+        Value value;
+        ColumnType type;
+    };
+    std::vector<Variable> variables;
+    std::string database;
+    int32_t depth = 1;  // procedures running, this one included
+};
+
 struct TranslatedStatement {
     std::string sql;
-    std::vector<Value> parameters;                       // for the Parameter tokens, in order
-    std::vector<std::optional<ColumnType>> columnTypes;  // a rule's type for a result column
+    std::vector<Value> parameters;         // for the Parameter tokens ?1, ?2 and so on
+    std::vector<ResultColumnHint> columns;  // one per result column, or empty when unknown
+};
+
+struct TranslationOptions {
+    const ProcedureFrame* frame = nullptr;
+    // Definitions the engine keeps (views, defaults) can bind no values: their literals stay in
+    // the text as SQL literals.
+    bool literalsInText = false;
 };
 
 // What a rule may ask and change while it works on one statement.
 struct TranslationContext {
     Session& session;
     MessageSink& messages;
-    TokenList tokens;               // the statement, rewritten in place by the rules
-    std::vector<Value> parameters;  // one per Parameter token, in order
-    std::vector<std::optional<ColumnType>> columnTypes;
+    TokenList tokens;               // the statement's significant tokens, rewritten in place
+    std::vector<Value> parameters;  // parameter N is parameters[N - 1]
+    std::vector<std::optional<ColumnType>> parameterTypes;  // declared types, when known
+    std::vector<ResultColumnHint> columns;
+    TranslationOptions options;
+
+    // A new bound value; its token is parameterToken(number).
+    size_t addParameter(Value value, std::optional<ColumnType> type = std::nullopt) {
+        parameters.push_back(std::move(value));
+        parameterTypes.push_back(type);
+        return parameters.size();
+    }
+    // The database names without one resolve in.
+    std::string defaultDatabase() const;
 };
 
 class TranslationRule {
@@ -46,10 +84,18 @@ class SqlTranslator {
 
     // The statement as SQLite runs it; false with a server message when a rule refuses it.
     bool translate(const TokenList& statement, Session& session, MessageSink& messages,
-                   TranslatedStatement& out, ServerMessage& error) const;
+                   TranslatedStatement& out, ServerMessage& error,
+                   const TranslationOptions& options = {}) const;
 
   private:
     std::vector<std::unique_ptr<TranslationRule>> rules_;
 };
+
+// The one translator of the process.
+const SqlTranslator& sqlTranslator();
+
+// A statement the server refuses: its message with the translation-failure number.
+ServerMessage translationError(const std::string& text,
+                               int32_t number = message::kTranslationFailed);
 
 }  // namespace halden

@@ -66,4 +66,17 @@ std::string columnText(sqlite3_stmt* statement, int column) {
                        static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
+void bindArguments(sqlite3_stmt* statement, std::initializer_list<SqlArgument> arguments) {
+    int index = 1;
+    for (const SqlArgument& argument : arguments) {
+        if (const int64_t* number = std::get_if<int64_t>(&argument))
+            sqlite3_bind_int64(statement, index, *number);
+        else if (const std::string* text = std::get_if<std::string>(&argument))
+            bindText(statement, index, *text);
+        else
+            sqlite3_bind_null(statement, index);
+        ++index;
+    }
+}
+
 }  // namespace halden

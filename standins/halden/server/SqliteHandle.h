@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <variant>
 
 namespace halden {
 
@@ -41,5 +42,11 @@ bool executeWithTexts(sqlite3* database, const std::string& sql,
                       std::initializer_list<std::string> texts, std::string& error);
 
 std::string columnText(sqlite3_stmt* statement, int column);
+
+// A value bound to a statement of the engine's own: null, an integer or a text.
+using SqlArgument = std::variant<std::nullptr_t, int64_t, std::string>;
+
+// Binds the arguments to ?1, ?2 and so on.
+void bindArguments(sqlite3_stmt* statement, std::initializer_list<SqlArgument> arguments);
 
 }  // namespace halden

@@ -24,15 +24,23 @@ void hal_ctl_set_interfaces_file(const char* path);
    in the interfaces file. */
 int32_t hal_ctl_create_server(const char* name, const char* directory);
 
-/* Adds a login with a salted hash of its password; defaultDatabase may be null. */
+/* Adds a login with a salted hash of its password; defaultDatabase may be null. A login with a
+   default database is made a user of it by the same name (in the public group), so that it can
+   work there at once; sp_adduser adds logins to other databases. */
 int32_t hal_ctl_add_login(const char* server, const char* login, const char* password,
                           const char* defaultDatabase);
 
-/* Adds a database (an empty SQLite file beside master.db). Names: letters, digits, '_'. */
+/* Sets a login's password. Every server has the login "sa", the system administrator (suid 1),
+   with no usable password until one is set here. */
+int32_t hal_ctl_set_password(const char* server, const char* login, const char* password);
+
+/* Adds a database (a SQLite file beside master.db with its catalog), owned by sa. Names:
+   letters, digits, '_'. */
 int32_t hal_ctl_create_database(const char* server, const char* database);
 
-/* Runs a batch (statements separated by ';') as the server itself in the given database,
-   reading every result. On failure the last server message goes into `error` (may be null). */
+/* Runs a batch (statements separated by ';') as sa, the database's owner, in the given
+   database, reading every result. On failure the last server message goes into `error` (may be
+   null). */
 int32_t hal_ctl_run_sql(const char* server, const char* database, const char* sql, char* error,
                         int32_t errorLength);
 

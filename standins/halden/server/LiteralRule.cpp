@@ -1,0 +1,152 @@
+// LiteralRule.cpp - one pass over the tokens, replacing each literal by a parameter (or, where
+// the engine keeps the definition, by an SQL literal it can store).
+#include "LiteralRule.h"
+
+#include <cctype>
+
+#include "DialectTokens.h"
+#include "values/DateLiteral.h"
+
+namespace halden {
+namespace {
+
+constexpr std::string_view kDatePartFunctions[] = {"datepart", "dateadd", "datediff", "datename"};
+
+bool isDatePartFunction(const Token& token) {
+    for (std::string_view name : kDatePartFunctions) {
+        if (token.isWord(name)) return true;
+    }
+    return false;
+}
+
+int hexDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                                                       : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+}
+
+// A word that is a text value: a parameter, or a quoted literal in kept definitions.
+Token textValueToken(TranslationContext& context, const std::string& text) {
+    if (context.options.literalsInText) return stringToken(text);
+    return parameterToken(context.addParameter(Value::ofText(text)));
+}
+
+// The tokens of a type name at `at` ("varchar ( 10 )", "unsigned bigint", "numeric(10,2)"),
+// ending at the first top-level ','; kNoToken when they are something else.
+size_t typeNameEnd(const TokenList& tokens, size_t at, std::string& text) {
+    size_t i = at;
+    text.clear();
+    while (i < tokens.size() && tokens[i].kind == TokenKind::Word) {
+        if (!text.empty()) text.push_back(' ');
+        text += tokens[i++].text;
+    }
+    if (text.empty()) return kNoToken;
+    if (i < tokens.size() && tokens[i].isPunctuation('(')) {
+        size_t close = closingParenthesis(tokens, i, tokens.size());
+        if (close == kNoToken) return kNoToken;
+        for (size_t k = i; k <= close; ++k) {
+            if (tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::Punctuation)
+                return kNoToken;
+            text += tokens[k].text;
+        }
+        i = close + 1;
+    }
+    return i < tokens.size() && tokens[i].isPunctuation(',') ? i : kNoToken;
+}
+
+}  // namespace
+
+std::string binaryLiteralBytes(const std::string& text) {
+    std::string digits = text.substr(2);
+    if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
+    std::string bytes;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes.push_back(static_cast<char>(hexDigit(digits[i]) * 16 + hexDigit(digits[i + 1])));
+    return bytes;
+}
+
+std::string doubleQuotedValue(const Token& token) {
+    std::string text = unquotedText(token);
+    StoredDateTime date;
+    if (parseDateLiteral(text, date)) return formatDateTimeText(date);
+    return text;
+}
+
+bool LiteralRule::apply(TranslationContext& context, ServerMessage& error) const {
+    const TokenList& in = context.tokens;
+    TokenList out;
+    out.reserve(in.size());
+    bool keep = context.options.literalsInText;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Token& token = in[i];
+        bool afterPoint = i > 0 && in[i - 1].isPunctuation('.');
+        bool callNext = i + 1 < in.size() && in[i + 1].isPunctuation('(');
+        switch (token.kind) {
+            case TokenKind::String:
+                out.push_back(keep ? token
+                                   : parameterToken(context.addParameter(
+                                         Value::ofText(unquotedText(token)))));
+                continue;
+            case TokenKind::DoubleQuoted:
+                out.push_back(textValueToken(context, doubleQuotedValue(token)));
+                continue;
+            case TokenKind::HexNumber: {
+                std::string bytes = binaryLiteralBytes(token.text);
+                if (keep) {
+                    std::string hex = token.text.substr(2);
+                    if (hex.size() % 2 != 0) hex.insert(hex.begin(), '0');
+                    out.push_back(Token{TokenKind::HexNumber, "X'" + hex + "'", true});
+                } else {
+                    out.push_back(parameterToken(context.addParameter(Value::ofBinary(bytes))));
+                }
+                continue;
+            }
+            case TokenKind::Variable: {
+                const ProcedureFrame* frame = context.options.frame;
+                const ProcedureFrame::Variable* found = nullptr;
+                if (frame != nullptr && !keep) {
+                    for (const auto& variable : frame->variables) {
+                        if (variable.name == token.text) found = &variable;
+                    }
+                }
+                if (found == nullptr) {
+                    error = translationError("Must declare variable '" + token.text + "'.",
+                                             message::kUndeclaredVariable);
+                    return false;
+                }
+                out.push_back(parameterToken(context.addParameter(found->value, found->type)));
+                continue;
+            }
+            default:
+                break;
+        }
+        if (token.isWord("user") && !afterPoint && !callNext &&
+            !(i + 1 < in.size() && in[i + 1].isPunctuation('.'))) {
+            out.push_back(wordToken("user_name"));
+            out.push_back(punctuationToken('('));
+            out.push_back(punctuationToken(')'));
+            continue;
+        }
+        out.push_back(token);
+        if (!callNext || afterPoint) continue;
+        // The first argument of the date functions is a date part, of convert a type: words
+        // that are values.
+        if (isDatePartFunction(token) && i + 3 < in.size() && in[i + 2].kind == TokenKind::Word &&
+            in[i + 3].isPunctuation(',')) {
+            out.push_back(in[i + 1]);
+            out.push_back(textValueToken(context, in[i + 2].text));
+            i += 2;
+            continue;
+        }
+        std::string typeName;
+        size_t typeEnd = token.isWord("convert") ? typeNameEnd(in, i + 2, typeName) : kNoToken;
+        if (typeEnd != kNoToken) {
+            out.push_back(in[i + 1]);
+            out.push_back(textValueToken(context, typeName));
+            i = typeEnd - 1;
+        }
+    }
+    context.tokens = std::move(out);
+    return true;
+}
+
+}  // namespace halden

@@ -1,0 +1,44 @@
+// ProcedureCall.h - running a stored procedure: "EXEC name arguments", or the name and its
+// arguments alone as a batch's first statement. The arguments are bound to the procedure's
+// @parameters as values, its body runs, and its results come as one stream: its row results,
+// the status result with the return status, and done.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialectTokens.h"
+#include "ResultStream.h"
+#include "ServerMessage.h"
+#include "values/Value.h"
+
+namespace halden {
+
+class Session;
+
+struct ProcedureArgument {
+    std::string name;  // "@p" for "@p = value"; empty for a positional one
+    Value value;
+};
+
+struct ProcedureCall {
+    ObjectName name;
+    std::vector<ProcedureArgument> arguments;
+};
+
+enum class CallForm { NotCall, Call, Malformed };
+
+// Reads a call from significant tokens; a bare name counts only when `bareAllowed`.
+CallForm parseProcedureCall(const TokenList& tokens, bool bareAllowed, ProcedureCall& call,
+                            ServerMessage& error);
+
+inline constexpr int32_t kMaxProcedureDepth = 16;
+
+// The procedure's results; null with its server message posted when it cannot run (unknown,
+// arguments that do not fit, a system procedure that refused). `depth` counts the procedures
+// running already.
+std::unique_ptr<ResultStream> startProcedure(const ProcedureCall& call, Session& session,
+                                             MessageSink& messages, int32_t depth);
+
+}  // namespace halden

@@ -1,0 +1,163 @@
+// ProcedureDefinition.cpp - the parameter list of CREATE PROCEDURE, literals of calls and
+// defaults, and the conversion of an argument to its parameter's type.
+#include "ProcedureDefinition.h"
+
+#include "LiteralRule.h"
+#include "SqlTranslator.h"
+#include "halden/client.h"
+#include "values/DateLiteral.h"
+#include "values/ValueCodec.h"
+
+namespace halden {
+namespace {
+
+constexpr std::string_view kTypeEnds[] = {"null", "not", "default", "primary", "unique", "check",
+                                          "references", "constraint", "identity", "collate",
+                                          "output", "out", "as", "with"};
+
+}  // namespace
+
+bool readDeclaredType(const TokenList& tokens, size_t& at, size_t end, ColumnType& type,
+                      std::string& written) {
+    written.clear();
+    while (at < end && tokens[at].kind == TokenKind::Word && !isOneOfWords(tokens[at], kTypeEnds)) {
+        if (!written.empty()) written.push_back(' ');
+        written += tokens[at++].text;
+    }
+    if (at < end && tokens[at].isPunctuation('(') && !written.empty()) {
+        size_t close = closingParenthesis(tokens, at, end);
+        if (close == kNoToken) return false;
+        for (size_t k = at; k <= close; ++k) written += tokens[k].text;
+        at = close + 1;
+    }
+    std::optional<ColumnType> found = columnTypeFromDeclared(written, 0);
+    if (!found) return false;
+    type = *found;
+    return true;
+}
+
+bool readLiteralValue(const TokenList& tokens, size_t& at, size_t end, Value& value) {
+    if (at >= end) return false;
+    bool negative = false;
+    size_t i = at;
+    if (tokens[i].kind == TokenKind::Operator && (tokens[i].text == "-" || tokens[i].text == "+")) {
+        negative = tokens[i].text == "-";
+        ++i;
+        if (i >= end || tokens[i].kind != TokenKind::Number) return false;
+    }
+    const Token& token = tokens[i];
+    switch (token.kind) {
+        case TokenKind::Number: {
+            std::string text = (negative ? "-" : "") + token.text;
+            DecimalNumber number;
+            int64_t integer = 0;
+            bool exponent = text.find_first_of("eE") != std::string::npos;
+            if (!exponent && DecimalNumber::parse(text, number)) {
+                value = number.scale() == 0 && number.toInteger(integer)
+                            ? Value::ofInteger(integer)
+                            : Value::ofDecimal(number);
+            } else {
+                value = Value::ofFloat(std::stod(text));
+            }
+            break;
+        }
+        case TokenKind::String:
+            value = Value::ofText(unquotedText(token));
+            break;
+        case TokenKind::DoubleQuoted:
+            value = Value::ofText(doubleQuotedValue(token));
+            break;
+        case TokenKind::HexNumber:
+            value = Value::ofBinary(binaryLiteralBytes(token.text));
+            break;
+        case TokenKind::Word:
+        case TokenKind::BracketedName:
+            value = token.isWord("null") ? Value::null() : Value::ofText(nameOf(token));
+            break;
+        default:
+            return false;
+    }
+    at = i + 1;
+    return true;
+}
+
+bool convertToParameterType(const Value& value, const ColumnType& type, Value& converted) {
+    if (value.isNull()) {
+        converted = value;
+        return true;
+    }
+    Value source = value;
+    if (source.kind == Value::Kind::Text &&
+        (type.datatype == HAL_DT_DATETIME || type.datatype == HAL_DT_SMALLDATETIME)) {
+        StoredDateTime date;
+        if (!parseDateLiteral(source.bytes, date)) return false;
+        source = Value::ofDateTime(date);
+    }
+    ValueTarget target;
+    target.datatype = type.datatype;
+    target.maxLength = isLongDatatype(type.datatype) ? -1 : type.maxLength;
+    target.precision = type.precision > 0 ? type.precision : kDefaultNumericPrecision;
+    target.scale = type.scale;
+    std::string stored;
+    if (encodeValue(source, target, stored) == EncodeOutcome::Failed) return false;
+    if (!decodeStored(type.datatype, stored.data(), stored.size(), converted)) return false;
+    // Exact numbers reach the engine as floats, the form it keeps them in.
+    if (converted.kind == Value::Kind::Decimal)
+        converted = Value::ofFloat(converted.decimal.toDouble());
+    return true;
+}
+
+bool parseProcedureDefinition(const TokenList& tokens, ProcedureDefinition& definition,
+                              ServerMessage& error) {
+    size_t end = tokens.size();
+    size_t i = 2;  // after CREATE PROC[EDURE]
+    auto syntax = [&](size_t at) {
+        error = translationError(syntaxErrorNear(tokens, at));
+        return false;
+    };
+    if (!readObjectName(tokens, i, end, definition.name)) return syntax(i);
+    i = definition.name.end;
+    bool parenthesized = i < end && tokens[i].isPunctuation('(');
+    size_t listEnd = end;
+    if (parenthesized) {
+        listEnd = closingParenthesis(tokens, i, end);
+        if (listEnd == kNoToken) return syntax(i);
+        ++i;
+    }
+    while (i < listEnd && tokens[i].kind == TokenKind::Variable) {
+        ProcedureParameter parameter;
+        parameter.name = tokens[i++].text;
+        if (i < listEnd && tokens[i].isWord("as")) ++i;
+        parameter.typeToken = i;
+        std::string written;
+        if (!readDeclaredType(tokens, i, listEnd, parameter.type, written)) {
+            error = translationError("Unknown datatype '" + written + "' of parameter '" +
+                                         parameter.name + "'.",
+                                     message::kUnknownType);
+            return false;
+        }
+        if (i < listEnd && tokens[i].kind == TokenKind::Operator && tokens[i].text == "=") {
+            ++i;
+            Value value;
+            if (!readLiteralValue(tokens, i, listEnd, value)) return syntax(i);
+            parameter.defaultValue = value;
+        }
+        if (i < listEnd && isOneOfWords(tokens[i], {"output", "out"})) ++i;
+        definition.parameters.push_back(std::move(parameter));
+        if (i < listEnd && tokens[i].isPunctuation(',')) {
+            ++i;
+            if (i >= listEnd || tokens[i].kind != TokenKind::Variable) return syntax(i);
+        }
+    }
+    if (parenthesized) {
+        if (i != listEnd) return syntax(i);
+        ++i;
+    }
+    if (i + 1 < end && tokens[i].isWord("with") && tokens[i + 1].isWord("recompile")) i += 2;
+    if (i >= end || !tokens[i].isWord("as")) return syntax(i);
+    definition.body.assign(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1), tokens.end());
+    if (definition.body.empty()) return syntax(end);
+    return true;
+}
+
+}  // namespace halden

@@ -1,0 +1,54 @@
+// QueryScope.h - what the query rule knows while it rewrites one SELECT: the tables of its FROM
+// (with the names the rest of the query calls them by, and their columns), and the enclosing
+// query's scope for correlated names.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ColumnType.h"
+#include "DialectTokens.h"
+#include "SqlTranslator.h"
+
+namespace halden {
+
+struct ColumnInfo {
+    std::string name;
+    std::optional<ColumnType> type;
+};
+
+struct TableRef {
+    std::string key;       // the alias, or the object's name: what column names are qualified by
+    bool derived = false;  // a subquery or a WITH name: no catalog columns
+    std::string schema;    // of a table or view
+    std::string table;
+    TokenList tokens;  // the reference as SQLite reads it, alias included
+    std::optional<std::vector<ColumnInfo>> columns;
+};
+
+struct Scope {
+    std::vector<TableRef> refs;
+    Scope* outer = nullptr;
+
+    const TableRef* find(const std::string& key) const;
+};
+
+// Names the statement's WITH clauses define; they are no catalog objects.
+using LocalNames = std::set<std::string>;
+
+// Resolves a table name of a FROM: checks the object exists in its database with the owner
+// written (or one the user may omit: its own or dbo's), and gives the tokens SQLite reads
+// (the bare name in the current database, schema.name in an attached one).
+bool resolveTableName(TranslationContext& context, const ObjectName& name,
+                      const LocalNames& localNames, TableRef& ref, ServerMessage& error);
+
+// The columns of a table or view, with their declared types (loaded once).
+const std::vector<ColumnInfo>& columnsOf(TranslationContext& context, TableRef& ref);
+
+// The type of the expression [begin, end), when it can be known before the statement runs.
+std::optional<ColumnType> inferExpressionType(TranslationContext& context, const TokenList& tokens,
+                                              size_t begin, size_t end, Scope& scope);
+
+}  // namespace halden

@@ -1,0 +1,18 @@
+// ServerFunctions.h - the server's built-in functions, registered on every session's handle with
+// the server's meaning: the catalog functions (user_name, object_id, db_name and the others),
+// the date functions, the string, number and conversion functions, and LIKE's patterns.
+#pragma once
+
+#include <sqlite3.h>
+
+namespace halden {
+
+class Session;
+
+void registerServerFunctions(sqlite3* database, Session& session);
+
+// The function the datetime columns' triggers call: the value in the stored date-time text
+// (minutes only when `small` is set), or the value as it was when it is no date-time text.
+inline constexpr const char* kNormaliseDateTimeFunction = "halden_datetime";
+
+}  // namespace halden
