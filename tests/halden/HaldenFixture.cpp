@@ -2,6 +2,7 @@
 // own interfaces file, a login with a default database.
 #include "HaldenFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -139,6 +140,53 @@ void HaldenTest::runSql(const std::string& sql) {
     char error[512];
     ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql.c_str(), error, sizeof error), 1)
         << sql << ": " << error;
+}
+
+HaldenTest::Rows HaldenTest::rows(HalCommand* command, const std::string& sql,
+                                  std::vector<HalDataFormat>* columns) {
+    constexpr int32_t kTextRoom = 512;
+    Rows found;
+    query(command, sql);
+    if (::testing::Test::HasFatalFailure()) return found;
+    int32_t count = 0;
+    EXPECT_EQ(ct_res_info(command, HAL_INFO_COLUMN_COUNT, &count, sizeof count, nullptr),
+              HAL_SUCCEED);
+    std::vector<std::vector<char>> buffers(static_cast<size_t>(count),
+                                           std::vector<char>(kTextRoom));
+    std::vector<int16_t> indicators(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        HalDataFormat described{};
+        EXPECT_EQ(ct_describe(command, i + 1, &described), HAL_SUCCEED);
+        if (columns != nullptr) columns->push_back(described);
+        HalDataFormat text{};
+        text.datatype = HAL_DT_CHAR;
+        text.format = HAL_FMT_NUL_TERMINATED;
+        text.maxLength = kTextRoom;
+        text.count = 1;
+        EXPECT_EQ(ct_bind(command, i + 1, &text, buffers[static_cast<size_t>(i)].data(), nullptr,
+                          &indicators[static_cast<size_t>(i)]),
+                  HAL_SUCCEED);
+    }
+    int32_t read = 0;
+    for (int guard = 0; guard < 10000; ++guard) {
+        int32_t answer = ct_fetch(command, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &read);
+        if (answer == HAL_END_OF_DATA) break;
+        EXPECT_EQ(answer, HAL_SUCCEED) << sql;
+        if (answer != HAL_SUCCEED) break;
+        std::vector<std::string> row;
+        for (size_t i = 0; i < buffers.size(); ++i)
+            row.push_back(indicators[i] == -1 ? "NULL" : std::string(buffers[i].data()));
+        found.push_back(std::move(row));
+    }
+    EXPECT_EQ(ct_cancel(nullptr, command, HAL_CANCEL_ALL), HAL_SUCCEED);
+    return found;
+}
+
+std::string HaldenTest::failure(HalConnection* connection, HalCommand* command,
+                                const std::string& sql) {
+    std::vector<int32_t> types = resultTypes(command, sql);
+    EXPECT_NE(std::find(types.begin(), types.end(), HAL_RESULT_FAILED), types.end()) << sql;
+    return lastServerText(connection);
 }
 
 std::string HaldenTest::lastServerText(HalConnection* connection) {

@@ -50,6 +50,14 @@ class HaldenTest : public ::testing::Test {
     // Runs statements in the test database as the server itself.
     void runSql(const std::string& sql);
 
+    // Sends, and reads the first row result: every value bound as NUL-terminated text ("NULL"
+    // for a null), and the columns' descriptions. The command's other results are cancelled.
+    using Rows = std::vector<std::vector<std::string>>;
+    Rows rows(HalCommand* command, const std::string& sql,
+              std::vector<HalDataFormat>* columns = nullptr);
+    // Sends a statement that must fail; the text of its server message.
+    std::string failure(HalConnection* connection, HalCommand* command, const std::string& sql);
+
     // The last message of a kind ("" when there is none) and the number of messages.
     std::string lastServerText(HalConnection* connection);
     int32_t lastServerNumber(HalConnection* connection);

@@ -218,13 +218,10 @@ class CatalogStatement {
             } else {
                 trigger.push_back(wordToken("INSERT"));
             }
-            TokenList tail = {wordToken("ON"), identifierToken(table), wordToken("FOR"),
-                              wordToken("EACH"), wordToken("ROW"), wordToken("WHEN"),
-                              wordToken("typeof"), punctuationToken('('), wordToken("NEW"),
-                              punctuationToken('.'), newValue, punctuationToken(')'),
-                              operatorToken("="), stringToken("text"), wordToken("AND"),
-                              wordToken("NEW"), punctuationToken('.'), newValue, wordToken("IS"),
-                              wordToken("NOT")};
+            TokenList tail = {wordToken("ON"),    identifierToken(table), wordToken("FOR"),
+                              wordToken("EACH"),  wordToken("ROW"),       wordToken("WHEN"),
+                              wordToken("NEW"),   punctuationToken('.'),  newValue,
+                              wordToken("IS"),    wordToken("NOT")};
             trigger.insert(trigger.end(), tail.begin(), tail.end());
             trigger.insert(trigger.end(), normalised.begin(), normalised.end());
             TokenList body = {wordToken("BEGIN"), wordToken("UPDATE"), identifierToken(table),

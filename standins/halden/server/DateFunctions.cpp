@@ -248,10 +248,12 @@ void dateDiff(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_int64(context, result);
 }
 
-// Keeps date-time columns in the one stored text form, so that they compare as date-times.
+// Keeps date-time columns in the one stored text form, so that they compare as date-times. A
+// text of digits ("20200106") reaches it as the integer the column's affinity made of it.
 void normaliseDateTime(sqlite3_context* context, int, sqlite3_value** values) {
     StoredDateTime value;
-    if (sqlite3_value_type(values[0]) != SQLITE_TEXT ||
+    int type = sqlite3_value_type(values[0]);
+    if ((type != SQLITE_TEXT && type != SQLITE_INTEGER) ||
         !parseDateLiteral(textOf(values[0]), value))
         return sqlite3_result_value(context, values[0]);
     if (sqlite3_value_int(values[1]) != 0) {

@@ -100,6 +100,10 @@ bool LiteralRule::apply(TranslationContext& context, ServerMessage& error) const
                 }
                 continue;
             }
+            case TokenKind::Unknown:
+                // An unterminated string or comment, or a character of no token.
+                error = translationError("Incorrect syntax near '" + token.text.substr(0, 30) + "'.");
+                return false;
             case TokenKind::Variable: {
                 const ProcedureFrame* frame = context.options.frame;
                 const ProcedureFrame::Variable* found = nullptr;

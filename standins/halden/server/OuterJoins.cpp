@@ -48,7 +48,9 @@ void splitConjuncts(const TokenList& tokens, size_t begin, size_t end,
     for (const TokenRange& piece : pieces) {
         bool grouped = !piece.empty() && tokens[piece.begin].isPunctuation('(') &&
                        closingParenthesis(tokens, piece.begin, piece.end) == piece.end - 1;
-        if (grouped && !(piece.begin + 1 < piece.end && tokens[piece.begin + 1].isWord("select"))) {
+        // A group whose own top level has an OR stays whole, parentheses and all.
+        if (grouped && !(piece.begin + 1 < piece.end && tokens[piece.begin + 1].isWord("select")) &&
+            findTopLevelWord(tokens, piece.begin + 1, piece.end - 1, {"or"}) == kNoToken) {
             splitConjuncts(tokens, piece.begin + 1, piece.end - 1, out);
             continue;
         }
