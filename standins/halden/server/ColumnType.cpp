@@ -191,6 +191,8 @@ int32_t serverTypeCode(const ColumnType& type, bool nullable) {
 
 int32_t serverTypeLength(const ColumnType& type) {
     if (isLongDatatype(type.datatype)) return kLongValuePointerLength;
+    // The server keeps a sign byte and the magnitude; precision and scale are columns apart.
+    if (isNumericDatatype(type.datatype)) return 1 + HAL_NUMERIC_MAGNITUDE_BYTES(type.precision);
     return type.maxLength;
 }
 

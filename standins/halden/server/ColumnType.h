@@ -34,7 +34,8 @@ ColumnType columnTypeFromValue(int storageClass, int64_t integerValue);
 // 68 unsigned, 109 the floats, 110 the money types, 111 the date-times, 108 numeric, 106 decimal.
 int32_t serverTypeCode(const ColumnType& type, bool nullable);
 
-// The length the catalog gives: bytes of the value, 16 for the long types (their text pointer).
+// The length the catalog gives: bytes of the value (numerics: a sign byte and the magnitude), 16
+// for the long types (their text pointer).
 int32_t serverTypeLength(const ColumnType& type);
 
 // The declared text the column type reads back as ("varchar(30)", "numeric(10,2)", "int").

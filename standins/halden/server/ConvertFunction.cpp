@@ -9,6 +9,7 @@
 
 #include "ColumnType.h"
 #include "FunctionSupport.h"
+#include "ServerFunctions.h"
 #include "halden/client.h"
 #include "values/CivilCalendar.h"
 #include "values/DateLiteral.h"
@@ -285,7 +286,7 @@ void isNull(sqlite3_context* context, int, sqlite3_value** values) {
 constexpr FunctionSpec kConversionFunctions[] = {
     {"convert", 2, true, convert},    {"convert", 3, true, convert},
     {"convert", 4, true, convert},    {"hextoint", 1, true, hexToInt},
-    {"inttohex", 1, true, intToHex},  {"isnull", 2, true, isNull},
+    {"inttohex", 1, true, intToHex},  {"halden_isnull", 2, true, isNull},
 };
 
 }  // namespace

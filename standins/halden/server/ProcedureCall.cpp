@@ -29,8 +29,28 @@ void post(MessageSink& messages, int32_t number, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// A procedure's parameter as an argument of a call it makes.
+bool readVariable(const TokenList& tokens, size_t& at, const ProcedureFrame* frame, Value& value,
+                  ServerMessage& error) {
+    if (frame != nullptr) {
+        for (const ProcedureFrame::Variable& variable : frame->variables) {
+            if (variable.name != tokens[at].text) continue;
+            value = variable.value;
+            ++at;
+            return true;
+        }
+    }
+    error = translationError("Must declare variable '" + tokens[at].text + "'.",
+                             message::kUndeclaredVariable);
+    return false;
+}
+
+}  // namespace
+
 CallForm parseProcedureCall(const TokenList& tokens, bool bareAllowed, ProcedureCall& call,
-                            ServerMessage& error) {
+                            ServerMessage& error, const ProcedureFrame* frame) {
     if (tokens.empty()) return CallForm::NotCall;
     size_t i = 0;
     bool exec = tokens[0].isWord("exec") || tokens[0].isWord("execute");
@@ -57,7 +77,9 @@ CallForm parseProcedureCall(const TokenList& tokens, bool bareAllowed, Procedure
             argument.name = tokens[i].text;
             i += 2;
         }
-        if (!readLiteralValue(tokens, i, tokens.size(), argument.value)) {
+        if (i < tokens.size() && tokens[i].kind == TokenKind::Variable) {
+            if (!readVariable(tokens, i, frame, argument.value, error)) return CallForm::Malformed;
+        } else if (!readLiteralValue(tokens, i, tokens.size(), argument.value)) {
             // A bare statement that reads as no call is left to the engine's own message.
             if (!exec && start == call.name.end) return CallForm::NotCall;
             error = translationError(syntaxErrorNear(tokens, i));

@@ -11,6 +11,7 @@
 #include "DialectTokens.h"
 #include "ResultStream.h"
 #include "ServerMessage.h"
+#include "SqlTranslator.h"
 #include "values/Value.h"
 
 namespace halden {
@@ -29,9 +30,10 @@ struct ProcedureCall {
 
 enum class CallForm { NotCall, Call, Malformed };
 
-// Reads a call from significant tokens; a bare name counts only when `bareAllowed`.
+// Reads a call from significant tokens; a bare name counts only when `bareAllowed`. Inside a
+// procedure (`frame` set) its parameters may be arguments.
 CallForm parseProcedureCall(const TokenList& tokens, bool bareAllowed, ProcedureCall& call,
-                            ServerMessage& error);
+                            ServerMessage& error, const ProcedureFrame* frame = nullptr);
 
 inline constexpr int32_t kMaxProcedureDepth = 16;
 

@@ -15,25 +15,46 @@ constexpr std::string_view kTypeEnds[] = {"null", "not", "default", "primary", "
                                           "references", "constraint", "identity", "collate",
                                           "output", "out", "as", "with"};
 
+// The words of the type at `at` and the parenthesized numbers after them, when any.
+size_t typeText(const TokenList& tokens, size_t at, size_t end, size_t words, std::string& text) {
+    text.clear();
+    size_t i = at;
+    for (; i < at + words; ++i) {
+        if (!text.empty()) text.push_back(' ');
+        text += tokens[i].text;
+    }
+    if (i < end && tokens[i].isPunctuation('(')) {
+        size_t close = closingParenthesis(tokens, i, end);
+        if (close == kNoToken) return kNoToken;
+        for (size_t k = i; k <= close; ++k) text += tokens[k].text;
+        i = close + 1;
+    }
+    return i;
+}
+
 }  // namespace
 
+// The longest run of words that names a type ("unsigned bigint", "double precision"): what
+// follows it is the caller's to read.
 bool readDeclaredType(const TokenList& tokens, size_t& at, size_t end, ColumnType& type,
                       std::string& written) {
-    written.clear();
-    while (at < end && tokens[at].kind == TokenKind::Word && !isOneOfWords(tokens[at], kTypeEnds)) {
-        if (!written.empty()) written.push_back(' ');
-        written += tokens[at++].text;
+    size_t words = 0;
+    while (at + words < end && tokens[at + words].kind == TokenKind::Word &&
+           !isOneOfWords(tokens[at + words], kTypeEnds))
+        ++words;
+    typeText(tokens, at, end, words, written);
+    for (size_t count = words; count > 0; --count) {
+        std::string text;
+        size_t next = typeText(tokens, at, end, count, text);
+        if (next == kNoToken) continue;
+        std::optional<ColumnType> found = columnTypeFromDeclared(text, 0);
+        if (!found) continue;
+        type = *found;
+        written = text;
+        at = next;
+        return true;
     }
-    if (at < end && tokens[at].isPunctuation('(') && !written.empty()) {
-        size_t close = closingParenthesis(tokens, at, end);
-        if (close == kNoToken) return false;
-        for (size_t k = at; k <= close; ++k) written += tokens[k].text;
-        at = close + 1;
-    }
-    std::optional<ColumnType> found = columnTypeFromDeclared(written, 0);
-    if (!found) return false;
-    type = *found;
-    return true;
+    return false;
 }
 
 bool readLiteralValue(const TokenList& tokens, size_t& at, size_t end, Value& value) {

@@ -6,6 +6,7 @@
 
 #include "OuterJoins.h"
 #include "QueryScope.h"
+#include "ServerFunctions.h"
 #include "Session.h"
 #include "halden/client.h"
 
@@ -461,9 +462,20 @@ class QueryTranslator {
                 continue;
             }
             if (call && token.isWord("object_id")) attachNamedDatabase(i + 2, end);
+            if (call && renameCall(token, out)) continue;
             out.push_back(token);
         }
         return true;
+    }
+
+    bool renameCall(const Token& token, TokenList& out) const {
+        for (const RenamedFunction& renamed : kRenamedFunctions) {
+            if (!token.isWord(renamed.name)) continue;
+            out.push_back(wordToken(renamed.engineName));
+            out.back().spaceBefore = token.spaceBefore;
+            return true;
+        }
+        return false;
     }
 
     bool convertCall(size_t& i, size_t end, TokenList& out, Scope* scope, Scope& types,

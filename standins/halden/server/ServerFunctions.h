@@ -15,4 +15,13 @@ void registerServerFunctions(sqlite3* database, Session& session);
 // (minutes only when `small` is set), or the value as it was when it is no date-time text.
 inline constexpr const char* kNormaliseDateTimeFunction = "halden_datetime";
 
+// Server functions whose names the engine reads as keywords: registered under other names, and
+// the translator renames their calls.
+struct RenamedFunction {
+    const char* name;
+    const char* engineName;
+};
+inline constexpr RenamedFunction kRenamedFunctions[] = {{"isnull", "halden_isnull"},
+                                                        {"right", "halden_right"}};
+
 }  // namespace halden

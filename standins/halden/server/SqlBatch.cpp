@@ -182,7 +182,7 @@ StreamStep SqlBatch::startStatement(ResultHeader& header) {
     if (frame_ && !words.empty() && words[0].isWord("return")) return returnStatement(words, header);
     ProcedureCall call;
     ServerMessage refusal;
-    switch (parseProcedureCall(words, firstOfBatch, call, refusal)) {
+    switch (parseProcedureCall(words, firstOfBatch, call, refusal, frame_ ? &*frame_ : nullptr)) {
         case CallForm::Malformed:
             messages_.serverMessage(refusal);
             return failed(header);

@@ -280,7 +280,7 @@ void like(sqlite3_context* context, int count, sqlite3_value** values) {
 constexpr FunctionSpec kStringFunctions[] = {
     {"charindex", 2, true, charIndex},   {"charindex", 3, true, charIndex},
     {"char_length", 1, true, charLength}, {"substring", 3, true, substring},
-    {"right", 2, true, right},           {"space", 1, true, space},
+    {"halden_right", 2, true, right},           {"space", 1, true, space},
     {"replicate", 2, true, replicate},   {"reverse", 1, true, reverse},
     {"stuff", 4, true, stuff},           {"soundex", 1, true, soundex},
     {"difference", 2, true, difference}, {"patindex", 2, true, patIndex},
