@@ -115,6 +115,8 @@ TEST_F(DialectTest, LiteralsInTheBuildersForms) {
         {"o.note LIKE 'AB%C_'", {{"10"}}},
         {"o.note NOT LIKE 'AB%'", {{"11"}}},
         {"o.note IS NULL", {{"12"}}},
+        {"c.name + '!' = 'Adams!'", {{"10"}, {"11"}}},
+        {"o.amount + 1 = 151", {{"10"}}},
         {"(o.amount < 100. OR o.amount > 200.)", {{"11"}, {"12"}}},
         {"o.amount >= 100. AND o.amount <= 200.", {{"10"}}},
     };

@@ -376,7 +376,81 @@ class TypeReader {
     }
 };
 
+// Tokens no additive expression runs across.
+bool endsAdditiveRun(const Token& token) {
+    constexpr std::string_view kWords[] = {"and",  "or",   "not",  "like", "is",   "between",
+                                           "in",   "escape", "case", "when", "then", "else",
+                                           "end",  "as",   "asc",  "desc", "by",   "on",
+                                           "from", "where", "having", "group", "order"};
+    if (token.isPunctuation(',')) return true;
+    if (token.kind == TokenKind::Operator)
+        return token.text != "+" && token.text != "-" && token.text != "*" && token.text != "/" &&
+               token.text != "%" && token.text != "~" && token.text != "&" && token.text != "|" &&
+               token.text != "^";
+    return isOneOfWords(token, kWords);
+}
+
+bool isBinaryOperatorAt(const TokenList& tokens, size_t at, size_t begin) {
+    if (at == begin) return false;
+    const Token& before = tokens[at - 1];
+    return before.kind != TokenKind::Operator && !before.isPunctuation('(') &&
+           !before.isPunctuation(',') && !endsAdditiveRun(before);
+}
+
 }  // namespace
+
+void findConcatenations(TranslationContext& context, const TokenList& tokens, size_t begin,
+                        size_t end, Scope& scope, std::set<size_t>& operators) {
+    size_t segment = begin;
+    auto analyse = [&](size_t from, size_t to) {
+        std::vector<size_t> pluses;  // the additive operators, with a term between each
+        std::vector<size_t> bounds = {from};
+        int depth = 0;
+        for (size_t i = from; i < to; ++i) {
+            if (tokens[i].isPunctuation('(')) ++depth;
+            if (tokens[i].isPunctuation(')')) --depth;
+            bool additive = tokens[i].kind == TokenKind::Operator &&
+                            (tokens[i].text == "+" || tokens[i].text == "-");
+            if (depth == 0 && additive && isBinaryOperatorAt(tokens, i, from)) {
+                pluses.push_back(i);
+                bounds.push_back(i + 1);
+            }
+        }
+        if (pluses.empty()) return;
+        auto text = [](const std::optional<ColumnType>& type) {
+            return type && (isCharacterDatatype(type->datatype) || isUnicodeDatatype(type->datatype));
+        };
+        bool joined = text(inferExpressionType(context, tokens, from, pluses[0], scope));
+        for (size_t k = 0; k < pluses.size(); ++k) {
+            size_t termEnd = k + 1 < pluses.size() ? pluses[k + 1] : to;
+            bool termText = text(inferExpressionType(context, tokens, bounds[k + 1], termEnd, scope));
+            bool plus = tokens[pluses[k]].text == "+";
+            if (plus && (joined || termText)) {
+                operators.insert(pluses[k]);
+                joined = true;
+            } else {
+                joined = false;
+            }
+        }
+    };
+    int depth = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const Token& token = tokens[i];
+        if (token.isPunctuation('(')) {
+            size_t close = closingParenthesis(tokens, i, end);
+            if (close == kNoToken) return;
+            if (!(i + 1 < close && tokens[i + 1].isWord("select")))
+                findConcatenations(context, tokens, i + 1, close, scope, operators);
+            i = close;
+            continue;
+        }
+        if (depth == 0 && endsAdditiveRun(token)) {
+            analyse(segment, i);
+            segment = i + 1;
+        }
+    }
+    analyse(segment, end);
+}
 
 std::optional<ColumnType> inferExpressionType(TranslationContext& context, const TokenList& tokens,
                                               size_t begin, size_t end, Scope& scope) {

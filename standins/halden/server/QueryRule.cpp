@@ -438,8 +438,14 @@ class QueryTranslator {
     bool expression(size_t begin, size_t end, TokenList& out, Scope* scope, OuterJoinUse use) {
         Scope empty;
         Scope& types = scope != nullptr ? *scope : empty;
+        std::set<size_t> concatenations;
+        findConcatenations(context_, in_, begin, end, types, concatenations);
         for (size_t i = begin; i < end; ++i) {
             const Token& token = in_[i];
+            if (concatenations.count(i) > 0) {
+                out.push_back(operatorToken("||"));
+                continue;
+            }
             if (token.isPunctuation('(') && i + 1 < end && isSelectStart(in_[i + 1])) {
                 size_t close = closingParenthesis(in_, i, end);
                 if (close == kNoToken) return syntaxError(i);

@@ -51,4 +51,10 @@ const std::vector<ColumnInfo>& columnsOf(TranslationContext& context, TableRef& 
 std::optional<ColumnType> inferExpressionType(TranslationContext& context, const TokenList& tokens,
                                               size_t begin, size_t end, Scope& scope);
 
+// The '+' operators of [begin, end) that join texts (the server's concatenation, which SQLite
+// writes '||'): those with a text on either side, within every parenthesized part but
+// subqueries, which have their own.
+void findConcatenations(TranslationContext& context, const TokenList& tokens, size_t begin,
+                        size_t end, Scope& scope, std::set<size_t>& operators);
+
 }  // namespace halden
