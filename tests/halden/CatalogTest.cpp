@@ -47,8 +47,9 @@ class TableListTest : public CatalogTest {
         runSql("sp_addgroup staff");
         runSql("sp_adduser clerk, clerk, staff");
         ASSERT_EQ(hal_ctl_set_password(kServer, "sa", "admin pass"), 1);
-        EXPECT_EQ(resultTypes(command_, "create table report_notes (n int)"),
-                  (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
+        EXPECT_EQ(
+            resultTypes(command_, "create table report_notes (n int)"),
+            (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
         clerk_ = loginCommand("clerk", "clerk pass");
         administrator_ = loginCommand("sa", "admin pass");
     }
@@ -57,8 +58,9 @@ class TableListTest : public CatalogTest {
         HalConnection* connection = newConnection(user, password);
         EXPECT_EQ(ct_connect(connection, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
         HalCommand* command = newCommand(connection);
-        EXPECT_EQ(resultTypes(command, "use sales"),
-                  (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
+        EXPECT_EQ(
+            resultTypes(command, "use sales"),
+            (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
         return command;
     }
 
@@ -77,8 +79,8 @@ class TableListTest : public CatalogTest {
 using Names = std::vector<std::string>;
 
 TEST_F(TableListTest, ListsWhatEachLoginMaySeeAsTheTextSays) {
-    const Names kEverything = {"customers", "custorders", "getorders", "order_details", "orders",
-                               "report_notes"};
+    const Names kEverything = {"customers",     "custorders", "getorders",
+                               "order_details", "orders",     "report_notes"};
     const std::string kAll = tableListText(kListStart, "", "", "('~','U','V','P')");
     struct Step {
         const char* change;  // run by dbo before the lists are read
@@ -92,15 +94,24 @@ TEST_F(TableListTest, ListsWhatEachLoginMaySeeAsTheTextSays) {
         // the user's opens the whole list; per object only the granted one.
         {"grant select on orders to report", kEverything, {}, {"orders", "report_notes"}, {}},
         // A group's grant: the text's subquery matches any user's group.
-        {"revoke select on orders from report; grant select on orders to staff", kEverything,
-         kEverything, {"report_notes"}, {"orders"}},
+        {"revoke select on orders from report; grant select on orders to staff",
+         kEverything,
+         kEverything,
+         {"report_notes"},
+         {"orders"}},
         // A grant to public, and a revocation of the user's own that outweighs it.
         {"revoke select on orders from staff; grant select on customers to public; "
          "revoke select on customers from report",
-         {"report_notes"}, kEverything, {"report_notes"}, {"customers"}},
+         {"report_notes"},
+         kEverything,
+         {"report_notes"},
+         {"customers"}},
         // Execute on the procedure counts too.
         {"revoke select on customers from public; grant execute on getorders to clerk",
-         {"report_notes"}, kEverything, {"report_notes"}, {"getorders"}},
+         {"report_notes"},
+         kEverything,
+         {"report_notes"},
+         {"getorders"}},
     };
     for (const Step& step : kSteps) {
         if (step.change != nullptr) runSql(step.change);
@@ -117,8 +128,8 @@ TEST_F(TableListTest, ListsWhatEachLoginMaySeeAsTheTextSays) {
 TEST_F(TableListTest, FiltersAndTheCountTwin) {
     runSql("grant select on orders to report");
     std::vector<HalDataFormat> columns;
-    Rows found = rows(command_, tableListText(kListStart, "dbo", "ord%", "('~','U','V','P')"),
-                      &columns);
+    Rows found =
+        rows(command_, tableListText(kListStart, "dbo", "ord%", "('~','U','V','P')"), &columns);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (Rows{{"order_details", "dbo", "U"}, {"orders", "dbo", "U"}}));
     ASSERT_EQ(columns.size(), 3u);
@@ -129,8 +140,10 @@ TEST_F(TableListTest, FiltersAndTheCountTwin) {
     EXPECT_EQ(columns[2].datatype, HAL_DT_CHAR);
     EXPECT_EQ(names(command_, tableListText(kListStart, "report", "", "('~','U')")),
               (Names{"report_notes"}));
-    EXPECT_EQ(names(command_, tableListText(kListStart, "", "", "('~','V')")), (Names{"custorders"}));
-    EXPECT_EQ(names(command_, tableListText(kListStart, "", "", "('~','P')")), (Names{"getorders"}));
+    EXPECT_EQ(names(command_, tableListText(kListStart, "", "", "('~','V')")),
+              (Names{"custorders"}));
+    EXPECT_EQ(names(command_, tableListText(kListStart, "", "", "('~','P')")),
+              (Names{"getorders"}));
     EXPECT_EQ(names(command_, tableListText(kListStart, "", "sys%", "('~','S')")),
               (Names{"syscolumns", "syscomments", "sysobjects", "sysprotects", "sysusers"}));
     EXPECT_EQ(names(command_, tableListText(kListStart, "", "", "('~')")), Names{});
@@ -182,9 +195,10 @@ TEST_F(CatalogTest, OwnerLookup) {
         {"O''Brien", "", ",'U'", {}},
     };
     for (const LookupCase& c : kCases) {
-        std::string sql = std::string("SELECT user_name(uid) FROM sysobjects WHERE name = '") +
-                          c.name + (*c.owner != '\0' ? std::string("' AND user_name(uid) = '") + c.owner : "") +
-                          "' AND type IN ('~'" + c.kinds + ")";
+        std::string sql =
+            std::string("SELECT user_name(uid) FROM sysobjects WHERE name = '") + c.name +
+            (*c.owner != '\0' ? std::string("' AND user_name(uid) = '") + c.owner : "") +
+            "' AND type IN ('~'" + c.kinds + ")";
         EXPECT_EQ(rows(command_, sql), c.expected) << sql;
     }
 }
@@ -195,9 +209,9 @@ TEST_F(CatalogTest, DescribingTablesAndViews) {
         int32_t datatype;
         int32_t maxLength;
     };
-    const ColumnCase kOrders[] = {{"id", HAL_DT_INT, 4},           {"custid", HAL_DT_INT, 4},
-                                  {"amount", HAL_DT_MONEY, 8},     {"orderdate", HAL_DT_DATETIME, 8},
-                                  {"note", HAL_DT_VARCHAR, 40},    {"code", HAL_DT_BINARY, 2}};
+    const ColumnCase kOrders[] = {{"id", HAL_DT_INT, 4},        {"custid", HAL_DT_INT, 4},
+                                  {"amount", HAL_DT_MONEY, 8},  {"orderdate", HAL_DT_DATETIME, 8},
+                                  {"note", HAL_DT_VARCHAR, 40}, {"code", HAL_DT_BINARY, 2}};
     std::vector<HalDataFormat> columns;
     EXPECT_EQ(rows(command_, "SELECT * FROM sales.dbo.orders WHERE 0 = 1", &columns), Rows{});
     ASSERT_EQ(columns.size(), std::size(kOrders));
@@ -231,11 +245,13 @@ TEST_F(CatalogTest, DdlKeepsTheCatalogCurrent) {
                    "select c.name, c.type, c.prec, c.scale from syscolumns c where c.id = "
                    "object_id('order_details') and c.name = 'price'"),
               (Rows{{"price", "108", "10", "2"}}));
-    EXPECT_EQ(rows(command_, "select type, user_name(uid) from sysobjects where name = 'custorders'"),
-              (Rows{{"V", "dbo"}}));
-    EXPECT_EQ(rows(command_, "select t.text from syscomments t where t.id = object_id('custorders')"),
-              (Rows{{"create view custorders as select c.name, o.id, o.amount from customers c, "
-                     "orders o where c.id *= o.custid"}}));
+    EXPECT_EQ(
+        rows(command_, "select type, user_name(uid) from sysobjects where name = 'custorders'"),
+        (Rows{{"V", "dbo"}}));
+    EXPECT_EQ(
+        rows(command_, "select t.text from syscomments t where t.id = object_id('custorders')"),
+        (Rows{{"create view custorders as select c.name, o.id, o.amount from customers c, "
+               "orders o where c.id *= o.custid"}}));
     // The report login's own table, then gone again.
     EXPECT_EQ(resultTypes(command_, "create table mine (n int, d smalldatetime)"),
               (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
@@ -257,7 +273,8 @@ TEST_F(CatalogTest, RefusedDefinitionsAndChanges) {
     const RefusedCase kCases[] = {
         {"create table bad (n blob)", "Unknown datatype 'blob' of column 'n'."},
         {"create table bad (n varchar(0))", "Unknown datatype 'varchar(0)' of column 'n'."},
-        {"create table orders (n int)", "There is already an object named 'orders' in the database."},
+        {"create table orders (n int)",
+         "There is already an object named 'orders' in the database."},
         {"create table master..elsewhere (n int)",
          "Objects are created in the current database; 'master..elsewhere' is in another."},
         {"create table dbo.notmine (n int)",
@@ -297,12 +314,13 @@ TEST_F(CatalogTest, RefusedDefinitionsAndChanges) {
 
 TEST_F(CatalogTest, ServerStatementsForDatabasesUsersAndGroups) {
     char error[256];
-    ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, "create database archive", error, sizeof error), 1)
+    ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, "create database archive", error, sizeof error),
+              1)
         << error;
     // A name alone begins a call only as a batch's first statement.
-    EXPECT_EQ(hal_ctl_run_sql(kServer, "archive", "select 1; sp_addgroup readers", error,
-                              sizeof error),
-              0);
+    EXPECT_EQ(
+        hal_ctl_run_sql(kServer, "archive", "select 1; sp_addgroup readers", error, sizeof error),
+        0);
     EXPECT_STREQ(error, "near \"sp_addgroup\": syntax error");
     ASSERT_EQ(hal_ctl_run_sql(kServer, "archive", "sp_addlogin 'keeper', 'keeper pass', archive",
                               error, sizeof error),
@@ -320,12 +338,14 @@ TEST_F(CatalogTest, ServerStatementsForDatabasesUsersAndGroups) {
     EXPECT_EQ(hal_ctl_run_sql(kServer, "archive", "sp_adduser keeper", error, sizeof error), 0);
     EXPECT_STREQ(error, "A user or group named 'keeper' already exists in the database.");
     EXPECT_EQ(hal_ctl_run_sql(kServer, "archive", "sp_addgroup", error, sizeof error), 0);
-    EXPECT_STREQ(error, "Procedure 'sp_addgroup' expects parameter '@grpname', which was not supplied.");
+    EXPECT_STREQ(error,
+                 "Procedure 'sp_addgroup' expects parameter '@grpname', which was not supplied.");
     HalConnection* keeper = newConnection("keeper", "keeper pass");
     ASSERT_EQ(ct_connect(keeper, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
     HalCommand* command = newCommand(keeper);
-    EXPECT_EQ(rows(command, "select db_name(), user_name(), suser_name(), u.name from sysusers u "
-                            "where u.uid = (select gid from sysusers where uid = user_id())"),
+    EXPECT_EQ(rows(command,
+                   "select db_name(), user_name(), suser_name(), u.name from sysusers u "
+                   "where u.uid = (select gid from sysusers where uid = user_id())"),
               (Rows{{"archive", "keeper", "keeper", "readers"}}));
     EXPECT_EQ(failure(keeper, command, "sp_addgroup writers"),
               "Only the database owner may add groups.");

@@ -59,15 +59,19 @@ TEST(LikePattern, MatchesAsTheServerDoes) {
         bool matches;
     };
     const LikeCase kCases[] = {
-        {"AB%C_", "ABxyCz", true},  {"AB%C_", "abxyCz", false}, {"AB%C_", "ABCz", true},
-        {"AB%C_", "ABC", false},    {"%", "", true},            {"_", "", false},
-        {"a%b%c", "aXbYc", true},   {"a%b%c", "aXbY", false},   {"[a-c]x", "bx", true},
-        {"[a-c]x", "dx", false},    {"[^a-c]x", "dx", true},    {"[ab]%", "b", true},
-        {"[]]x", "]x", true},       {"ü_", "üß", true},         {"%ß", "Grüß", true},
-        {"[x", "[x", true},         {"%%%a", "bba", true},
+        {"AB%C_", "ABxyCz", true}, {"AB%C_", "abxyCz", false},
+        {"AB%C_", "ABCz", true},   {"AB%C_", "ABC", false},
+        {"%", "", true},           {"_", "", false},
+        {"a%b%c", "aXbYc", true},  {"a%b%c", "aXbY", false},
+        {"[a-c]x", "bx", true},    {"[a-c]x", "dx", false},
+        {"[^a-c]x", "dx", true},   {"[ab]%", "b", true},
+        {"[]]x", "]x", true},      {"ü_", "üß", true},
+        {"%ß", "Grüß", true},      {"[x", "[x", true},
+        {"%%%a", "bba", true},
     };
     for (const LikeCase& c : kCases)
-        EXPECT_EQ(halden::likeMatches(c.pattern, c.text), c.matches) << c.pattern << " ~ " << c.text;
+        EXPECT_EQ(halden::likeMatches(c.pattern, c.text), c.matches)
+            << c.pattern << " ~ " << c.text;
     EXPECT_TRUE(halden::likeMatches("50!%", "50%", U'!'));
     EXPECT_FALSE(halden::likeMatches("50!%", "500", U'!'));
     // A long text costs its length, not its length to the power of the pattern's %s.

@@ -40,25 +40,44 @@ TEST_F(DialectTest, LinksWithEachOperator) {
         {"c.id = o.custid", {{"Adams", "10"}, {"Adams", "11"}, {"O'Brien", "12"}}},
         {"c.id *= o.custid",
          {{"Adams", "10"}, {"Adams", "11"}, {"Baker", "NULL"}, {"O'Brien", "12"}}},
-        {"c.id =* o.custid",
-         {{"NULL", "13"}, {"Adams", "10"}, {"Adams", "11"}, {"O'Brien", "12"}}},
+        {"c.id =* o.custid", {{"NULL", "13"}, {"Adams", "10"}, {"Adams", "11"}, {"O'Brien", "12"}}},
         {"c.id *=* o.custid",
          {{"NULL", "13"}, {"Adams", "10"}, {"Adams", "11"}, {"Baker", "NULL"}, {"O'Brien", "12"}}},
-        {"c.id > o.custid", {{"Baker", "10"}, {"Baker", "11"}, {"Baker", "12"}, {"O'Brien", "10"},
-                             {"O'Brien", "11"}}},
+        {"c.id > o.custid",
+         {{"Baker", "10"}, {"Baker", "11"}, {"Baker", "12"}, {"O'Brien", "10"}, {"O'Brien", "11"}}},
         {"c.id < o.custid", {{"Adams", "12"}, {"Adams", "13"}, {"Baker", "13"}, {"O'Brien", "13"}}},
-        {"c.id >= o.custid", {{"Adams", "10"}, {"Adams", "11"}, {"Baker", "10"}, {"Baker", "11"},
-                              {"Baker", "12"}, {"O'Brien", "10"}, {"O'Brien", "11"},
-                              {"O'Brien", "12"}}},
-        {"c.id <= o.custid", {{"Adams", "10"}, {"Adams", "11"}, {"Adams", "12"}, {"Adams", "13"},
-                              {"Baker", "13"}, {"O'Brien", "12"}, {"O'Brien", "13"}}},
-        {"c.id != o.custid", {{"Adams", "12"}, {"Adams", "13"}, {"Baker", "10"}, {"Baker", "11"},
-                              {"Baker", "12"}, {"Baker", "13"}, {"O'Brien", "10"},
-                              {"O'Brien", "11"}, {"O'Brien", "13"}}},
+        {"c.id >= o.custid",
+         {{"Adams", "10"},
+          {"Adams", "11"},
+          {"Baker", "10"},
+          {"Baker", "11"},
+          {"Baker", "12"},
+          {"O'Brien", "10"},
+          {"O'Brien", "11"},
+          {"O'Brien", "12"}}},
+        {"c.id <= o.custid",
+         {{"Adams", "10"},
+          {"Adams", "11"},
+          {"Adams", "12"},
+          {"Adams", "13"},
+          {"Baker", "13"},
+          {"O'Brien", "12"},
+          {"O'Brien", "13"}}},
+        {"c.id != o.custid",
+         {{"Adams", "12"},
+          {"Adams", "13"},
+          {"Baker", "10"},
+          {"Baker", "11"},
+          {"Baker", "12"},
+          {"Baker", "13"},
+          {"O'Brien", "10"},
+          {"O'Brien", "11"},
+          {"O'Brien", "13"}}},
     };
     for (const LinkCase& c : kCases) {
-        std::string sql = std::string("SELECT c.name, o.id FROM sales.dbo.customers c, "
-                                      "sales.dbo.orders o WHERE ") +
+        std::string sql = std::string(
+                              "SELECT c.name, o.id FROM sales.dbo.customers c, "
+                              "sales.dbo.orders o WHERE ") +
                           c.link + " ORDER BY c.name ASC, o.id ASC";
         EXPECT_EQ(rows(command_, sql), c.expected) << sql;
     }
@@ -121,8 +140,9 @@ TEST_F(DialectTest, LiteralsInTheBuildersForms) {
         {"o.amount >= 100. AND o.amount <= 200.", {{"10"}}},
     };
     for (const LiteralCase& c : kCases) {
-        std::string sql = std::string("SELECT o.id FROM sales.dbo.orders o, sales.dbo.customers c "
-                                      "WHERE o.custid = c.id AND ") +
+        std::string sql = std::string(
+                              "SELECT o.id FROM sales.dbo.orders o, sales.dbo.customers c "
+                              "WHERE o.custid = c.id AND ") +
                           c.condition + " ORDER BY o.id ASC";
         EXPECT_EQ(rows(command_, sql), c.expected) << sql;
     }
@@ -137,8 +157,9 @@ TEST_F(DialectTest, AggregatesGroupsDistinctAndSorts) {
               (Rows{{"O'Brien", "250.5000", "250.5000", "250.5000", "250.5000", "1"},
                     {"Adams", "200.0000", "100.0000", "150.0000", "50.0000", "2"}}));
     std::vector<HalDataFormat> columns;
-    rows(command_, "SELECT SUM (d.qty), AVG (d.qty), SUM (d.price), COUNT (d.line) FROM "
-                   "sales.dbo.order_details d",
+    rows(command_,
+         "SELECT SUM (d.qty), AVG (d.qty), SUM (d.price), COUNT (d.line) FROM "
+         "sales.dbo.order_details d",
          &columns);
     ASSERT_EQ(columns.size(), 4u);
     EXPECT_EQ(columns[0].datatype, HAL_DT_INT);
@@ -165,8 +186,8 @@ TEST_F(DialectTest, EstimateKeyedLookupAndExpressionCheck) {
     EXPECT_EQ(rows(command_, "SELECT orders.id FROM sales.dbo.orders orders WHERE orders.id = 5"),
               Rows{});
     std::vector<HalDataFormat> columns;
-    EXPECT_EQ(rows(command_,
-                   "SELECT orders.amount * 2 FROM sales.dbo.orders orders WHERE 0 = 1", &columns),
+    EXPECT_EQ(rows(command_, "SELECT orders.amount * 2 FROM sales.dbo.orders orders WHERE 0 = 1",
+                   &columns),
               Rows{});
     ASSERT_EQ(columns.size(), 1u);
     EXPECT_STREQ(columns[0].name, "");

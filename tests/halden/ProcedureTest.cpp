@@ -90,10 +90,11 @@ TEST_F(ProcedureTest, DescribingAProcedureRunWithNulls) {
 }
 
 TEST_F(ProcedureTest, ParametersWithTheServersTypeCodes) {
-    EXPECT_EQ(rows(command_,
-                   "select name, type, prec, scale, length from syscolumns where id = "
-                   "object_id('sales.dbo.getorders') order by colid"),
-              (Rows{{"@custid", "56", "NULL", "NULL", "4"}, {"@name", "39", "NULL", "NULL", "30"}}));
+    EXPECT_EQ(
+        rows(command_,
+             "select name, type, prec, scale, length from syscolumns where id = "
+             "object_id('sales.dbo.getorders') order by colid"),
+        (Rows{{"@custid", "56", "NULL", "NULL", "4"}, {"@name", "39", "NULL", "NULL", "30"}}));
     runSql(
         "create procedure alltypes @a varbinary(8), @b varchar(10), @c binary(4), @d char(3),"
         " @e tinyint, @f bit, @g smallint, @h decimal(9,2), @i int, @j smalldatetime, @k real,"
@@ -102,23 +103,39 @@ TEST_F(ProcedureTest, ParametersWithTheServersTypeCodes) {
     EXPECT_EQ(rows(command_,
                    "select name, type, prec, scale, length from syscolumns where id = "
                    "object_id('sales.dbo.alltypes') order by colid"),
-              (Rows{{"@a", "37", "NULL", "NULL", "8"},  {"@b", "39", "NULL", "NULL", "10"},
-                    {"@c", "45", "NULL", "NULL", "4"},  {"@d", "47", "NULL", "NULL", "3"},
-                    {"@e", "48", "NULL", "NULL", "1"},  {"@f", "50", "NULL", "NULL", "1"},
-                    {"@g", "52", "NULL", "NULL", "2"},  {"@h", "55", "9", "2", "5"},
-                    {"@i", "56", "NULL", "NULL", "4"},  {"@j", "58", "NULL", "NULL", "4"},
-                    {"@k", "59", "NULL", "NULL", "4"},  {"@l", "60", "NULL", "NULL", "8"},
-                    {"@m", "61", "NULL", "NULL", "8"},  {"@n", "62", "NULL", "NULL", "8"},
-                    {"@o", "63", "12", "3", "6"},       {"@p", "67", "NULL", "NULL", "8"},
-                    {"@q", "122", "NULL", "NULL", "4"}, {"@r", "191", "NULL", "NULL", "8"}}));
+              (Rows{{"@a", "37", "NULL", "NULL", "8"},
+                    {"@b", "39", "NULL", "NULL", "10"},
+                    {"@c", "45", "NULL", "NULL", "4"},
+                    {"@d", "47", "NULL", "NULL", "3"},
+                    {"@e", "48", "NULL", "NULL", "1"},
+                    {"@f", "50", "NULL", "NULL", "1"},
+                    {"@g", "52", "NULL", "NULL", "2"},
+                    {"@h", "55", "9", "2", "5"},
+                    {"@i", "56", "NULL", "NULL", "4"},
+                    {"@j", "58", "NULL", "NULL", "4"},
+                    {"@k", "59", "NULL", "NULL", "4"},
+                    {"@l", "60", "NULL", "NULL", "8"},
+                    {"@m", "61", "NULL", "NULL", "8"},
+                    {"@n", "62", "NULL", "NULL", "8"},
+                    {"@o", "63", "12", "3", "6"},
+                    {"@p", "67", "NULL", "NULL", "8"},
+                    {"@q", "122", "NULL", "NULL", "4"},
+                    {"@r", "191", "NULL", "NULL", "8"}}));
     // Nullable columns of a table have the nullable forms.
-    runSql("create table nullables (i int null, f float null, m money null, d datetime null,"
-           " s smallint null, r real null, sm smallmoney null, sd smalldatetime null)");
+    runSql(
+        "create table nullables (i int null, f float null, m money null, d datetime null,"
+        " s smallint null, r real null, sm smallmoney null, sd smalldatetime null)");
     EXPECT_EQ(rows(command_,
                    "select type, length from syscolumns where id = object_id('nullables') "
                    "order by colid"),
-              (Rows{{"38", "4"}, {"109", "8"}, {"110", "8"}, {"111", "8"}, {"38", "2"},
-                    {"109", "4"}, {"110", "4"}, {"111", "4"}}));
+              (Rows{{"38", "4"},
+                    {"109", "8"},
+                    {"110", "8"},
+                    {"111", "8"},
+                    {"38", "2"},
+                    {"109", "4"},
+                    {"110", "4"},
+                    {"111", "4"}}));
     // A procedure without parameters has none.
     runSql("create procedure noparams as select count(*) from orders");
     EXPECT_EQ(rows(command_, "select count(*) from syscolumns where id = object_id('noparams')"),
@@ -133,20 +150,20 @@ TEST_F(ProcedureTest, DefaultsReturnStatusesAndNestedCalls) {
         " return 7");
     EXPECT_EQ(rows(command_, "ranked"), (Rows{{"10", "none"}, {"12", "none"}}));
     EXPECT_EQ(rows(command_, "ranked 200, 'big'"), (Rows{{"12", "big"}}));
-    EXPECT_EQ(rows(command_, "exec ranked @label = 'named'"), (Rows{{"10", "named"}, {"12", "named"}}));
+    EXPECT_EQ(rows(command_, "exec ranked @label = 'named'"),
+              (Rows{{"10", "named"}, {"12", "named"}}));
     send(command_, "ranked");
     CallResults results = callResults(command_);
     EXPECT_EQ(results.types, kCallSequence);
     EXPECT_EQ(results.status, 7);
     // Two row results, then the inner call's own status is not the caller's.
-    runSql(
-        "create procedure outer_call @n int as select @n + 1; exec ranked 250; return -1");
+    runSql("create procedure outer_call @n int as select @n + 1; exec ranked 250; return -1");
     send(command_, "outer_call 1");
     results = callResults(command_);
-    EXPECT_EQ(results.types,
-              (std::vector<int32_t>{HAL_RESULT_ROWS, HAL_RESULT_ROWS, HAL_RESULT_STATUS,
-                                    HAL_RESULT_DONE, HAL_RESULT_STATUS, HAL_RESULT_DONE,
-                                    HAL_END_OF_RESULTS}));
+    EXPECT_EQ(
+        results.types,
+        (std::vector<int32_t>{HAL_RESULT_ROWS, HAL_RESULT_ROWS, HAL_RESULT_STATUS, HAL_RESULT_DONE,
+                              HAL_RESULT_STATUS, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));
     EXPECT_EQ(results.status, -1);
     // A procedure without results gives its status and done alone.
     runSql("create procedure quiet as insert into order_details values (13, 1, 1, 1.00)");
@@ -166,12 +183,12 @@ TEST_F(ProcedureTest, CallsAndDefinitionsTheServerRefuses) {
     const RefusedCase kCases[] = {
         {"sales.dbo.nosuch 1", "Stored procedure 'sales.dbo.nosuch' not found."},
         {"exec orders", "Stored procedure 'orders' not found."},
-        {"exec sales.report.getorders 1, 'x'", "Stored procedure 'sales.report.getorders' not found."},
+        {"exec sales.report.getorders 1, 'x'",
+         "Stored procedure 'sales.report.getorders' not found."},
         {"getorders 1", "Procedure 'getorders' expects parameter '@name', which was not supplied."},
         {"getorders 1, 'a', 3",
          "Procedure 'getorders' was given 3 arguments; it has 2 parameters."},
-        {"getorders @nosuch = 1",
-         "'@nosuch' is not a parameter of procedure 'getorders'."},
+        {"getorders @nosuch = 1", "'@nosuch' is not a parameter of procedure 'getorders'."},
         {"getorders 'one', 'a'",
          "The value given for parameter '@custid' of procedure 'getorders' has no form in its "
          "datatype."},

@@ -38,13 +38,14 @@ TEST_F(SampleTest, ReportLogsInToSalesAndSeesWhatIsGranted) {
     EXPECT_EQ(rows(command_, "select db_name(), user_name()"), (Rows{{"sales", "report"}}));
     EXPECT_EQ(rows(command_, "SELECT dbname FROM master.dbo.syslogins WHERE name = 'report'"),
               (Rows{{"sales"}}));
-    Rows list = rows(command_,
-                     "SELECT a.name, user_name (a.uid), a.type FROM sysusers c, sysobjects a WHERE "
-                     "c.uid=user_id() AND a.type IN ('~','U','V','P') AND (suser_id()=1 OR "
-                     "a.uid=user_id() OR ((SELECT max(sign(b.uid)*(2-sign(b.uid-user_id()))*2+"
-                     "protecttype) FROM sysprotects b, sysusers c, sysobjects a WHERE b.id=*a.id AND "
-                     "(b.uid=0 OR b.uid=user_id() OR b.uid=*c.gid) AND (action=193 OR "
-                     "action=224))&1)=1) ");
+    Rows list =
+        rows(command_,
+             "SELECT a.name, user_name (a.uid), a.type FROM sysusers c, sysobjects a WHERE "
+             "c.uid=user_id() AND a.type IN ('~','U','V','P') AND (suser_id()=1 OR "
+             "a.uid=user_id() OR ((SELECT max(sign(b.uid)*(2-sign(b.uid-user_id()))*2+"
+             "protecttype) FROM sysprotects b, sysusers c, sysobjects a WHERE b.id=*a.id AND "
+             "(b.uid=0 OR b.uid=user_id() OR b.uid=*c.gid) AND (action=193 OR "
+             "action=224))&1)=1) ");
     std::sort(list.begin(), list.end());
     EXPECT_EQ(list, (Rows{{"customer_orders", "dbo", "V"},
                           {"customers", "dbo", "U"},
@@ -61,11 +62,11 @@ TEST_F(SampleTest, EveryDatatypeNullsAndLongValues) {
     EXPECT_EQ(rows(command_, "SELECT * FROM sales.dbo.orders WHERE 0 = 1", &columns), Rows{});
     std::vector<int32_t> datatypes;
     for (const HalDataFormat& column : columns) datatypes.push_back(column.datatype);
-    EXPECT_EQ(datatypes,
-              (std::vector<int32_t>{HAL_DT_INT, HAL_DT_INT, HAL_DT_DATETIME, HAL_DT_DATETIME,
-                                    HAL_DT_MONEY, HAL_DT_REAL, HAL_DT_FLOAT, HAL_DT_TINYINT,
-                                    HAL_DT_SMALLINT, HAL_DT_BIGINT, HAL_DT_UBIGINT, HAL_DT_NUMERIC,
-                                    HAL_DT_DECIMAL, HAL_DT_BINARY, HAL_DT_VARBINARY, HAL_DT_IMAGE}));
+    EXPECT_EQ(datatypes, (std::vector<int32_t>{
+                             HAL_DT_INT, HAL_DT_INT, HAL_DT_DATETIME, HAL_DT_DATETIME, HAL_DT_MONEY,
+                             HAL_DT_REAL, HAL_DT_FLOAT, HAL_DT_TINYINT, HAL_DT_SMALLINT,
+                             HAL_DT_BIGINT, HAL_DT_UBIGINT, HAL_DT_NUMERIC, HAL_DT_DECIMAL,
+                             HAL_DT_BINARY, HAL_DT_VARBINARY, HAL_DT_IMAGE}));
     EXPECT_EQ(rows(command_,
                    "SELECT o.id, o.shipped, o.barcode, o.serial, o.tax FROM sales.dbo.orders o "
                    "WHERE o.id IN (10, 11) ORDER BY o.id"),
@@ -75,24 +76,26 @@ TEST_F(SampleTest, EveryDatatypeNullsAndLongValues) {
                    "SELECT datalength(c.notes), c.since, c.credit, c.vip FROM "
                    "sales.dbo.customers c WHERE c.id = 1"),
               (Rows{{"8624", "2019-03-01 00:00", "5000.0000", "1"}}));
-    EXPECT_EQ(rows(command_, "SELECT datalength(o.scan), substring(o.scan, 2, 3) FROM "
-                             "sales.dbo.orders o WHERE o.id = 10"),
+    EXPECT_EQ(rows(command_,
+                   "SELECT datalength(o.scan), substring(o.scan, 2, 3) FROM "
+                   "sales.dbo.orders o WHERE o.id = 10"),
               (Rows{{"70", "504E47"}}));
     EXPECT_EQ(rows(command_, "SELECT c.name FROM sales.dbo.customers c WHERE c.city LIKE 'K%'"),
               (Rows{{"Grüner Markt"}}));
 }
 
 TEST_F(SampleTest, ViewAndProcedure) {
-    EXPECT_EQ(rows(command_,
-                   "SELECT v.name, v.id FROM sales.dbo.customer_orders v WHERE v.id IS NULL"),
-              (Rows{{"Baker Supplies", "NULL"}}));
+    EXPECT_EQ(
+        rows(command_, "SELECT v.name, v.id FROM sales.dbo.customer_orders v WHERE v.id IS NULL"),
+        (Rows{{"Baker Supplies", "NULL"}}));
     EXPECT_EQ(rows(command_, "sales.dbo.getorders 1, \"Feb 1, 2020\""),
               (Rows{{"11", "2020-02-14 09:15:30.000", "50.0000", "Adams Hardware"}}));
     EXPECT_EQ(rows(command_, "sales.dbo.getorders NULL").size(), 4u);
-    EXPECT_EQ(rows(command_,
-                   "select name, type, prec, scale, length from syscolumns where id = "
-                   "object_id('sales.dbo.getorders') order by colid"),
-              (Rows{{"@custid", "56", "NULL", "NULL", "4"}, {"@since", "61", "NULL", "NULL", "8"}}));
+    EXPECT_EQ(
+        rows(command_,
+             "select name, type, prec, scale, length from syscolumns where id = "
+             "object_id('sales.dbo.getorders') order by colid"),
+        (Rows{{"@custid", "56", "NULL", "NULL", "4"}, {"@since", "61", "NULL", "NULL", "8"}}));
 }
 
 }  // namespace

@@ -89,8 +89,9 @@ TEST_F(ServerFunctionsTest, DateFunctions) {
             << c.expression;
     }
     std::vector<HalDataFormat> columns;
-    rows(command_, "select getdate(), dateadd(day, 1, getdate()), datepart(day, getdate()), "
-                   "datename(month, getdate())",
+    rows(command_,
+         "select getdate(), dateadd(day, 1, getdate()), datepart(day, getdate()), "
+         "datename(month, getdate())",
          &columns);
     ASSERT_EQ(columns.size(), 4u);
     EXPECT_EQ(columns[0].datatype, HAL_DT_DATETIME);

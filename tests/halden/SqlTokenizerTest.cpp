@@ -73,5 +73,36 @@ TEST(SqlTokenizer, BatchesSplitAtTopLevelSemicolons) {
     EXPECT_EQ(joinTokens(statements[2]), " insert x");
 }
 
+TEST(SqlTokenizer, ProcedureDefinitionTakesTheRestOfTheBatch) {
+    std::vector<TokenList> statements = splitStatements(
+        tokenize("select 1; create  proc p @n int as select @n; return 2; ; select 3"));
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(joinTokens(statements[1]),
+              " create  proc p @n int as select @n; return 2; ; select 3");
+    EXPECT_TRUE(isCreateProcedure(statements[1]));
+    EXPECT_FALSE(isCreateProcedure(statements[0]));
+    EXPECT_FALSE(isCreateProcedure(tokenize("create table procedure (n int)")));
+}
+
+TEST(SqlTokenizer, SignificantTokensJoinWithBlanksWhereTheStatementHadThem) {
+    struct JoinCase {
+        const char* statement;
+        const char* joined;
+    };
+    const JoinCase kCases[] = {
+        {"select  a.b,c -- note\n from\tt", "select a.b,c from t"},
+        {"select x'01'", "select x'01'"},
+        {"select/* */1", "select 1"},
+        {"a>=b", "a>=b"},
+    };
+    for (const JoinCase& c : kCases)
+        EXPECT_EQ(joinSignificant(significantTokens(tokenize(c.statement))), c.joined)
+            << c.statement;
+    // Made tokens of two words never run together.
+    TokenList made = {Token{TokenKind::Word, "select", false},
+                      Token{TokenKind::Number, "1", false}};
+    EXPECT_EQ(joinSignificant(made), "select 1");
+}
+
 }  // namespace
 }  // namespace halden

@@ -85,8 +85,7 @@ bool recordCatalogColumns(sqlite3* database, const std::string& schema, const Ca
     bindText(columns.get(), 2, schema);
     int32_t colid = 0;
     while (sqlite3_step(columns.get()) == SQLITE_ROW) {
-        std::optional<ColumnType> type =
-            columnTypeFromDeclared(columnText(columns.get(), 1), 0);
+        std::optional<ColumnType> type = columnTypeFromDeclared(columnText(columns.get(), 1), 0);
         if (!type) continue;
         bool nullable = sqlite3_column_int(columns.get(), 2) == 0;
         if (!run(database,
@@ -136,7 +135,8 @@ bool Catalog::ensure(sqlite3* database, const std::string& schema, bool master, 
             !recordCatalogColumns(database, schema, table, error))
             return fail();
     }
-    std::string users = "INSERT INTO " + quoted(schema) + ".sysusers (suid, uid, gid, name) VALUES ";
+    std::string users =
+        "INSERT INTO " + quoted(schema) + ".sysusers (suid, uid, gid, name) VALUES ";
     if (!run(database, users + "(?1, 0, 0, 'public')", {int64_t{kGroupSuid}}, error) ||
         !run(database, users + "(?1, 1, 0, 'dbo')", {int64_t{ownerSuid}}, error) ||
         (master && !run(database, users + "(?1, 2, 0, 'guest')", {int64_t{kGuestSuid}}, error)))
@@ -215,10 +215,9 @@ std::optional<UserRecord> Catalog::userForLogin(int32_t suid, std::string& error
 
 std::vector<ColumnRecord> Catalog::columns(int32_t id, std::string& error) {
     std::vector<ColumnRecord> found;
-    sqlite3_stmt* query =
-        prepare("SELECT colid, name, type, length, prec, scale, status FROM " +
-                    table("syscolumns") + " WHERE id = ?1 ORDER BY number, colid",
-                error);
+    sqlite3_stmt* query = prepare("SELECT colid, name, type, length, prec, scale, status FROM " +
+                                      table("syscolumns") + " WHERE id = ?1 ORDER BY number, colid",
+                                  error);
     if (query == nullptr) return found;
     CachedStatementUse use(query);
     bindArguments(query, {int64_t{id}});
@@ -228,8 +227,10 @@ std::vector<ColumnRecord> Catalog::columns(int32_t id, std::string& error) {
         column.name = columnText(query, 1);
         column.type = sqlite3_column_int(query, 2);
         column.length = sqlite3_column_int(query, 3);
-        if (sqlite3_column_type(query, 4) != SQLITE_NULL) column.precision = sqlite3_column_int(query, 4);
-        if (sqlite3_column_type(query, 5) != SQLITE_NULL) column.scale = sqlite3_column_int(query, 5);
+        if (sqlite3_column_type(query, 4) != SQLITE_NULL)
+            column.precision = sqlite3_column_int(query, 4);
+        if (sqlite3_column_type(query, 5) != SQLITE_NULL)
+            column.scale = sqlite3_column_int(query, 5);
         column.nullable = (sqlite3_column_int(query, 6) & kNullableStatus) != 0;
         found.push_back(std::move(column));
     }
@@ -264,15 +265,16 @@ bool Catalog::addObject(const std::string& name, int32_t uid, const std::string&
         if (sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0) > id)
             id = sqlite3_column_int(query, 0);
     }
-    if (!execute("INSERT INTO " + table("sysobjects") + " (name, id, uid, type) VALUES (?1, ?2, ?3, ?4)",
-                 {name, int64_t{id}, int64_t{uid}, type}, error))
+    if (!execute(
+            "INSERT INTO " + table("sysobjects") + " (name, id, uid, type) VALUES (?1, ?2, ?3, ?4)",
+            {name, int64_t{id}, int64_t{uid}, type}, error))
         return false;
     added = ObjectRecord{id, name, uid, type};
     return true;
 }
 
-bool Catalog::addColumn(int32_t id, int32_t colid, const std::string& name,
-                        const ColumnType& type, bool nullable, std::string& error) {
+bool Catalog::addColumn(int32_t id, int32_t colid, const std::string& name, const ColumnType& type,
+                        bool nullable, std::string& error) {
     SqlArgument precision = nullptr, scale = nullptr;
     if (isNumericDatatype(type.datatype)) {
         precision = int64_t{type.precision};
@@ -311,7 +313,8 @@ bool Catalog::dropObject(int32_t id, std::string& error) {
 bool Catalog::addUser(int32_t suid, const std::string& name, int32_t gid, std::string& error) {
     return execute("INSERT INTO " + table("sysusers") +
                        " (suid, uid, gid, name) SELECT ?1, max(?4, coalesce(max(uid) + 1, 0)), ?3,"
-                       " ?2 FROM " + table("sysusers") + " WHERE uid < ?5",
+                       " ?2 FROM " +
+                       table("sysusers") + " WHERE uid < ?5",
                    {int64_t{suid}, name, int64_t{gid}, int64_t{UserRecord::kFirstUserUid},
                     int64_t{UserRecord::kFirstGroupUid}},
                    error);
@@ -320,30 +323,31 @@ bool Catalog::addUser(int32_t suid, const std::string& name, int32_t gid, std::s
 bool Catalog::addGroup(const std::string& name, std::string& error) {
     return execute("INSERT INTO " + table("sysusers") +
                        " (suid, uid, gid, name) SELECT ?1, n, n, ?2 FROM (SELECT max(?3,"
-                       " coalesce(max(uid) + 1, 0)) AS n FROM " + table("sysusers") +
-                       " WHERE uid >= ?3)",
+                       " coalesce(max(uid) + 1, 0)) AS n FROM " +
+                       table("sysusers") + " WHERE uid >= ?3)",
                    {int64_t{kGroupSuid}, name, int64_t{UserRecord::kFirstGroupUid}}, error);
 }
 
 bool Catalog::setProtection(int32_t id, int32_t uid, int32_t action, int32_t protectType,
                             int32_t grantor, std::string& error) {
     return removeProtection(id, uid, action, error) &&
-           execute("INSERT INTO " + table("sysprotects") +
-                       " (id, uid, action, protecttype, grantor) VALUES (?1, ?2, ?3, ?4, ?5)",
-                   {int64_t{id}, int64_t{uid}, int64_t{action}, int64_t{protectType},
-                    int64_t{grantor}},
-                   error);
+           execute(
+               "INSERT INTO " + table("sysprotects") +
+                   " (id, uid, action, protecttype, grantor) VALUES (?1, ?2, ?3, ?4, ?5)",
+               {int64_t{id}, int64_t{uid}, int64_t{action}, int64_t{protectType}, int64_t{grantor}},
+               error);
 }
 
 bool Catalog::removeProtection(int32_t id, int32_t uid, int32_t action, std::string& error) {
-    return execute("DELETE FROM " + table("sysprotects") +
-                       " WHERE id = ?1 AND uid = ?2 AND action = ?3",
-                   {int64_t{id}, int64_t{uid}, int64_t{action}}, error);
+    return execute(
+        "DELETE FROM " + table("sysprotects") + " WHERE id = ?1 AND uid = ?2 AND action = ?3",
+        {int64_t{id}, int64_t{uid}, int64_t{action}}, error);
 }
 
 bool Catalog::hasBroaderGrant(int32_t id, int32_t uid, int32_t action, std::string& error) {
     sqlite3_stmt* query = prepare(
-        "SELECT 1 FROM " + table("sysprotects") + " p WHERE p.id = ?1 AND p.action = ?3 AND"
+        "SELECT 1 FROM " + table("sysprotects") +
+            " p WHERE p.id = ?1 AND p.action = ?3 AND"
             " p.protecttype < 2 AND p.uid <> ?2 AND (p.uid = 0 OR p.uid IN (SELECT gid FROM " +
             table("sysusers") + " WHERE uid = ?2))",
         error);

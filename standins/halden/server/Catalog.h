@@ -70,8 +70,8 @@ class Catalog {
 
     // Creates the catalog tables when they are missing, with rows for themselves, public, dbo
     // (the database owner's login) and, in master, guest.
-    static bool ensure(sqlite3* database, const std::string& schema, bool master,
-                       int32_t ownerSuid, std::string& error);
+    static bool ensure(sqlite3* database, const std::string& schema, bool master, int32_t ownerSuid,
+                       std::string& error);
 
     const std::string& schema() const { return schema_; }
 

@@ -85,8 +85,8 @@ void suserId(sqlite3_context* context, int count, sqlite3_value** values) {
         return;
     }
     if (isNullValue(values[0])) return sqlite3_result_null(context);
-    resultFromQuery(context, "SELECT suid FROM " + masterTable(session, "syslogins") +
-                                 " WHERE name = ?1",
+    resultFromQuery(context,
+                    "SELECT suid FROM " + masterTable(session, "syslogins") + " WHERE name = ?1",
                     textOf(values[0]), false);
 }
 
@@ -98,8 +98,8 @@ void suserName(sqlite3_context* context, int count, sqlite3_value** values) {
     }
     std::optional<int64_t> suid = integerOf(values[0]);
     if (!suid) return sqlite3_result_null(context);
-    resultFromQuery(context, "SELECT name FROM " + masterTable(session, "syslogins") +
-                                 " WHERE suid = ?1",
+    resultFromQuery(context,
+                    "SELECT name FROM " + masterTable(session, "syslogins") + " WHERE suid = ?1",
                     *suid, true);
 }
 
@@ -111,8 +111,8 @@ void dbName(sqlite3_context* context, int count, sqlite3_value** values) {
     }
     std::optional<int64_t> dbid = integerOf(values[0]);
     if (!dbid) return sqlite3_result_null(context);
-    resultFromQuery(context, "SELECT name FROM " + masterTable(session, "sysdatabases") +
-                                 " WHERE dbid = ?1",
+    resultFromQuery(context,
+                    "SELECT name FROM " + masterTable(session, "sysdatabases") + " WHERE dbid = ?1",
                     *dbid, true);
 }
 
@@ -120,8 +120,8 @@ void dbId(sqlite3_context* context, int count, sqlite3_value** values) {
     Session& session = sessionOf(context);
     std::string name = count == 0 ? session.currentDatabase() : textOf(values[0]);
     if (count > 0 && isNullValue(values[0])) return sqlite3_result_null(context);
-    resultFromQuery(context, "SELECT dbid FROM " + masterTable(session, "sysdatabases") +
-                                 " WHERE name = ?1",
+    resultFromQuery(context,
+                    "SELECT dbid FROM " + masterTable(session, "sysdatabases") + " WHERE name = ?1",
                     name, false);
 }
 
@@ -149,8 +149,7 @@ void objectId(sqlite3_context* context, int, sqlite3_value** values) {
     std::string database, owner, name, error;
     if (!splitObjectName(textOf(values[0]), database, owner, name))
         return sqlite3_result_null(context);
-    std::string schema =
-        database.empty() ? "main" : session.schemaIfAttached(database);
+    std::string schema = database.empty() ? "main" : session.schemaIfAttached(database);
     if (schema.empty()) return sqlite3_result_null(context);
     Catalog catalog = session.catalog(schema);
     std::optional<ObjectRecord> object = catalog.findObject(name, error);
@@ -172,10 +171,9 @@ void objectName(sqlite3_context* context, int count, sqlite3_value** values) {
         if (!dbid) return sqlite3_result_null(context);
         StatementHandle query;
         std::string error;
-        query = prepareStatement(session.handle(),
-                                 "SELECT name FROM " + masterTable(session, "sysdatabases") +
-                                     " WHERE dbid = ?1",
-                                 error);
+        query = prepareStatement(
+            session.handle(),
+            "SELECT name FROM " + masterTable(session, "sysdatabases") + " WHERE dbid = ?1", error);
         if (query == nullptr) return sqlite3_result_null(context);
         bindArguments(query.get(), {*dbid});
         if (sqlite3_step(query.get()) != SQLITE_ROW) return sqlite3_result_null(context);
@@ -300,19 +298,32 @@ void dataLength(sqlite3_context* context, int, sqlite3_value** values) {
 }
 
 constexpr FunctionSpec kCatalogFunctions[] = {
-    {"user_name", 0, false, userName},        {"user_name", 1, false, userName},
-    {"user_id", 0, false, userId},            {"user_id", 1, false, userId},
-    {"suser_id", 0, false, suserId},          {"suser_id", 1, false, suserId},
-    {"suser_name", 0, false, suserName},      {"suser_name", 1, false, suserName},
-    {"db_name", 0, false, dbName},            {"db_name", 1, false, dbName},
-    {"db_id", 0, false, dbId},                {"db_id", 1, false, dbId},
-    {"object_id", 1, false, objectId},        {"object_name", 1, false, objectName},
-    {"object_name", 2, false, objectName},    {"col_name", 2, false, columnName},
-    {"col_length", 2, false, columnLength},   {"index_col", 3, false, indexColumn},
-    {"valid_name", 1, true, validName},       {"valid_user", 1, false, validUser},
-    {"proc_role", 1, false, procRole},        {"show_role", 0, false, showRole},
-    {"host_name", 0, false, hostName},        {"host_id", 0, false, hostId},
-    {"curunreservedpgs", 3, true, unreservedPages}, {"datalength", 1, true, dataLength},
+    {"user_name", 0, false, userName},
+    {"user_name", 1, false, userName},
+    {"user_id", 0, false, userId},
+    {"user_id", 1, false, userId},
+    {"suser_id", 0, false, suserId},
+    {"suser_id", 1, false, suserId},
+    {"suser_name", 0, false, suserName},
+    {"suser_name", 1, false, suserName},
+    {"db_name", 0, false, dbName},
+    {"db_name", 1, false, dbName},
+    {"db_id", 0, false, dbId},
+    {"db_id", 1, false, dbId},
+    {"object_id", 1, false, objectId},
+    {"object_name", 1, false, objectName},
+    {"object_name", 2, false, objectName},
+    {"col_name", 2, false, columnName},
+    {"col_length", 2, false, columnLength},
+    {"index_col", 3, false, indexColumn},
+    {"valid_name", 1, true, validName},
+    {"valid_user", 1, false, validUser},
+    {"proc_role", 1, false, procRole},
+    {"show_role", 0, false, showRole},
+    {"host_name", 0, false, hostName},
+    {"host_id", 0, false, hostId},
+    {"curunreservedpgs", 3, true, unreservedPages},
+    {"datalength", 1, true, dataLength},
 };
 
 }  // namespace

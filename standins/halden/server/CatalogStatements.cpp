@@ -14,9 +14,8 @@
 namespace halden {
 namespace {
 
-constexpr std::string_view kColumnConstraintWords[] = {"null",  "not",        "default",
-                                                       "primary", "unique",   "check",
-                                                       "references", "constraint", "collate"};
+constexpr std::string_view kColumnConstraintWords[] = {
+    "null", "not", "default", "primary", "unique", "check", "references", "constraint", "collate"};
 constexpr std::string_view kTableConstraintWords[] = {"constraint", "primary", "unique", "foreign",
                                                       "check"};
 
@@ -27,8 +26,11 @@ ServerMessage statementError(int32_t number, const std::string& text) {
 class CatalogStatement {
   public:
     CatalogStatement(const TokenList& statement, Session& session, MessageSink& messages)
-        : raw_(statement), tokens_(significantTokens(statement)), session_(session),
-          messages_(messages), writes_(session) {}
+        : raw_(statement),
+          tokens_(significantTokens(statement)),
+          session_(session),
+          messages_(messages),
+          writes_(session) {}
 
     CatalogOutcome run() {
         if (tokens_.size() < 2) return CatalogOutcome::NotCatalogStatement;
@@ -63,7 +65,9 @@ class CatalogStatement {
         messages_.serverMessage(statementError(number, text));
         return false;
     }
-    bool syntax(size_t at) { return error(message::kTranslationFailed, syntaxErrorNear(tokens_, at)); }
+    bool syntax(size_t at) {
+        return error(message::kTranslationFailed, syntaxErrorNear(tokens_, at));
+    }
     bool engineFailed(const std::string& reason) {
         return error(message::kSqlErrorBase + (sqlite3_errcode(session_.handle()) & 0xFF), reason);
     }
@@ -90,9 +94,9 @@ class CatalogStatement {
     }
 
     bool refuse(size_t at) {
-        return error(message::kTranslationFailed,
-                     "This server keeps its catalog itself: '" + tokens_[0].text + " " +
-                         tokens_[at].text + "' is not supported.");
+        return error(message::kTranslationFailed, "This server keeps its catalog itself: '" +
+                                                      tokens_[0].text + " " + tokens_[at].text +
+                                                      "' is not supported.");
     }
 
     Catalog catalog() { return session_.catalog("main"); }
@@ -125,7 +129,8 @@ class CatalogStatement {
 
     bool execute(const TokenList& statement) {
         std::string reason;
-        StatementHandle prepared = prepareStatement(session_.handle(), joinSignificant(statement), reason);
+        StatementHandle prepared =
+            prepareStatement(session_.handle(), joinSignificant(statement), reason);
         if (prepared == nullptr) return engineFailed(reason);
         if (sqlite3_step(prepared.get()) != SQLITE_DONE)
             return engineFailed(sqlite3_errmsg(session_.handle()));
@@ -159,8 +164,8 @@ class CatalogStatement {
         size_t typeStart = ++i;
         std::string written;
         if (!readDeclaredType(tokens_, i, range.end, column.type, written))
-            return error(message::kUnknownType, "Unknown datatype '" + written + "' of column '" +
-                                                    column.name + "'.");
+            return error(message::kUnknownType,
+                         "Unknown datatype '" + written + "' of column '" + column.name + "'.");
         for (size_t k = typeStart; k < i; ++k) out.push_back(tokens_[k]);
         while (i < range.end) {
             const Token& token = tokens_[i];
@@ -181,11 +186,13 @@ class CatalogStatement {
             if (token.isWord("default")) {
                 out.push_back(token);
                 size_t valueEnd = i + 1;
-                while (valueEnd < range.end && !isOneOfWords(tokens_[valueEnd], kColumnConstraintWords))
+                while (valueEnd < range.end &&
+                       !isOneOfWords(tokens_[valueEnd], kColumnConstraintWords))
                     ++valueEnd;
                 bool literal = valueEnd == i + 2 && tokens_[i + 1].kind != TokenKind::Word;
                 if (!literal) out.push_back(punctuationToken('('));
-                for (size_t k = i + 1; k < valueEnd; ++k) out.push_back(definitionToken(tokens_[k]));
+                for (size_t k = i + 1; k < valueEnd; ++k)
+                    out.push_back(definitionToken(tokens_[k]));
                 if (!literal) out.push_back(punctuationToken(')'));
                 i = valueEnd;
                 continue;
@@ -202,12 +209,17 @@ class CatalogStatement {
         bool small = column.type.datatype == HAL_DT_SMALLDATETIME;
         if (column.type.datatype != HAL_DT_DATETIME && !small) return true;
         for (bool onUpdate : {false, true}) {
-            std::string triggerName = table + "$" + column.name + (onUpdate ? "$update" : "$insert");
+            std::string triggerName =
+                table + "$" + column.name + (onUpdate ? "$update" : "$insert");
             Token newValue = identifierToken(column.name);
             newValue.spaceBefore = false;
-            TokenList normalised = {wordToken(kNormaliseDateTimeFunction), punctuationToken('('),
-                                    wordToken("NEW"), punctuationToken('.'), newValue,
-                                    punctuationToken(','), wordToken(small ? "1" : "0"),
+            TokenList normalised = {wordToken(kNormaliseDateTimeFunction),
+                                    punctuationToken('('),
+                                    wordToken("NEW"),
+                                    punctuationToken('.'),
+                                    newValue,
+                                    punctuationToken(','),
+                                    wordToken(small ? "1" : "0"),
                                     punctuationToken(')')};
             TokenList trigger = {wordToken("CREATE"), wordToken("TRIGGER"),
                                  identifierToken(triggerName), wordToken("AFTER")};
@@ -218,18 +230,19 @@ class CatalogStatement {
             } else {
                 trigger.push_back(wordToken("INSERT"));
             }
-            TokenList tail = {wordToken("ON"),    identifierToken(table), wordToken("FOR"),
-                              wordToken("EACH"),  wordToken("ROW"),       wordToken("WHEN"),
-                              wordToken("NEW"),   punctuationToken('.'),  newValue,
-                              wordToken("IS"),    wordToken("NOT")};
+            TokenList tail = {wordToken("ON"),   identifierToken(table), wordToken("FOR"),
+                              wordToken("EACH"), wordToken("ROW"),       wordToken("WHEN"),
+                              wordToken("NEW"),  punctuationToken('.'),  newValue,
+                              wordToken("IS"),   wordToken("NOT")};
             trigger.insert(trigger.end(), tail.begin(), tail.end());
             trigger.insert(trigger.end(), normalised.begin(), normalised.end());
-            TokenList body = {wordToken("BEGIN"), wordToken("UPDATE"), identifierToken(table),
-                              wordToken("SET"), identifierToken(column.name), operatorToken("=")};
+            TokenList body = {wordToken("BEGIN"),           wordToken("UPDATE"),
+                              identifierToken(table),       wordToken("SET"),
+                              identifierToken(column.name), operatorToken("=")};
             trigger.insert(trigger.end(), body.begin(), body.end());
             trigger.insert(trigger.end(), normalised.begin(), normalised.end());
-            TokenList rest = {wordToken("WHERE"), wordToken("rowid"), operatorToken("="),
-                              wordToken("NEW"), punctuationToken('.'), wordToken("rowid"),
+            TokenList rest = {wordToken("WHERE"),    wordToken("rowid"),    operatorToken("="),
+                              wordToken("NEW"),      punctuationToken('.'), wordToken("rowid"),
                               punctuationToken(';'), wordToken("END")};
             rest[5].spaceBefore = false;
             trigger.insert(trigger.end(), rest.begin(), rest.end());
@@ -259,7 +272,8 @@ class CatalogStatement {
                     if (tokens_[i].isWord("references") && i + 1 < range.end) {
                         ObjectName target;
                         create.push_back(tokens_[i]);
-                        if (!readObjectName(tokens_, i + 1, range.end, target)) return syntax(i + 1);
+                        if (!readObjectName(tokens_, i + 1, range.end, target))
+                            return syntax(i + 1);
                         create.push_back(identifierToken(target.object()));
                         i = target.end - 1;
                         continue;
@@ -298,7 +312,8 @@ class CatalogStatement {
             size_t close = closingParenthesis(tokens_, i, tokens_.size());
             if (close == kNoToken) return syntax(i);
             for (size_t k = i; k <= close; ++k)
-                create.push_back(isNameToken(tokens_[k]) ? identifierToken(nameOf(tokens_[k])) : tokens_[k]);
+                create.push_back(isNameToken(tokens_[k]) ? identifierToken(nameOf(tokens_[k]))
+                                                         : tokens_[k]);
             i = close + 1;
         }
         if (i >= tokens_.size() || !tokens_[i].isWord("as")) return syntax(i);
@@ -322,7 +337,8 @@ class CatalogStatement {
             StatementHandle prepared =
                 prepareStatement(session_.handle(), joinSignificant(create), reason);
             if (prepared == nullptr || sqlite3_step(prepared.get()) != SQLITE_DONE)
-                return engineFailed(prepared == nullptr ? reason : sqlite3_errmsg(session_.handle()));
+                return engineFailed(prepared == nullptr ? reason
+                                                        : sqlite3_errmsg(session_.handle()));
         }
         return recordView(name.object(), translated);
     }
@@ -342,7 +358,8 @@ class CatalogStatement {
         bindText(columns.get(), 1, view);
         int32_t colid = 0;
         while (sqlite3_step(columns.get()) == SQLITE_ROW) {
-            std::optional<ColumnType> type = columnTypeFromDeclared(columnText(columns.get(), 1), 0);
+            std::optional<ColumnType> type =
+                columnTypeFromDeclared(columnText(columns.get(), 1), 0);
             size_t index = static_cast<size_t>(colid);
             if (!type && index < translated.columns.size()) type = translated.columns[index].type;
             if (!type) type = columnTypeFromDeclared("varchar(255)", 0);
@@ -409,7 +426,8 @@ class CatalogStatement {
             return error(message::kPermissionDenied,
                          "CREATE DATABASE permission denied: only the system administrator "
                          "creates databases.");
-        if (tokens_.size() != 3 || !isNameToken(tokens_[2])) return syntax(tokens_.size() > 3 ? 3 : 2);
+        if (tokens_.size() != 3 || !isNameToken(tokens_[2]))
+            return syntax(tokens_.size() > 3 ? 3 : 2);
         std::string name = nameOf(tokens_[2]);
         DatabaseRecord existing;
         if (session_.server().findDatabase(name, existing))
@@ -455,10 +473,11 @@ class CatalogStatement {
                 return error(message::kPermissionDenied,
                              "'" + name.written() + "' is a catalog table and cannot be dropped.");
             if (object.type != wanted)
-                return error(message::kInvalidObject, "'" + name.written() + "' is no " +
-                                                          noun.text + ".");
+                return error(message::kInvalidObject,
+                             "'" + name.written() + "' is no " + noun.text + ".");
             if (wanted != "P") {
-                TokenList statement = {wordToken("DROP"), wordToken(wanted == "U" ? "TABLE" : "VIEW"),
+                TokenList statement = {wordToken("DROP"),
+                                       wordToken(wanted == "U" ? "TABLE" : "VIEW"),
                                        identifierToken(object.name)};
                 if (!execute(statement)) return false;
             }
@@ -487,8 +506,8 @@ class CatalogStatement {
         if (!readActions(i, on, object, actions)) return false;
         size_t end = tokens_.size();
         int32_t protectType = protection::kGrant;
-        if (grant && end >= 3 && tokens_[end - 3].isWord("with") && tokens_[end - 2].isWord("grant") &&
-            tokens_[end - 1].isWord("option")) {
+        if (grant && end >= 3 && tokens_[end - 3].isWord("with") &&
+            tokens_[end - 2].isWord("grant") && tokens_[end - 1].isWord("option")) {
             protectType = protection::kGrantWithGrantOption;
             end -= 3;
         }
@@ -537,12 +556,12 @@ class CatalogStatement {
                                                    protection::kDelete, protection::kUpdate});
                 continue;
             }
-            int32_t action = word.isWord("select")    ? protection::kSelect
-                             : word.isWord("insert")  ? protection::kInsert
-                             : word.isWord("delete")  ? protection::kDelete
-                             : word.isWord("update")  ? protection::kUpdate
+            int32_t action = word.isWord("select")                           ? protection::kSelect
+                             : word.isWord("insert")                         ? protection::kInsert
+                             : word.isWord("delete")                         ? protection::kDelete
+                             : word.isWord("update")                         ? protection::kUpdate
                              : word.isWord("execute") || word.isWord("exec") ? protection::kExecute
-                                                                            : 0;
+                                                                             : 0;
             if (action == 0 || range.end != range.begin + 1) return syntax(range.begin);
             if ((action == protection::kExecute) != procedure)
                 return error(message::kPermissionDenied,

@@ -101,15 +101,16 @@ bool parseStyledDate(const std::string& text, int64_t style, StoredDateTime& out
 
 std::optional<ColumnType> targetType(const std::string& typeText) {
     std::string lowered;
-    for (char c : typeText) lowered.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : typeText)
+        lowered.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     std::optional<ColumnType> type = columnTypeFromDeclared(lowered, 0);
     if (!type) return type;
     bool sized = type->datatype == HAL_DT_CHAR || type->datatype == HAL_DT_VARCHAR ||
                  type->datatype == HAL_DT_BINARY || type->datatype == HAL_DT_VARBINARY ||
                  type->datatype == HAL_DT_UNICHAR;
     if (sized && lowered.find('(') == std::string::npos)
-        type->maxLength = type->datatype == HAL_DT_UNICHAR ? 2 * kDefaultConvertLength
-                                                           : kDefaultConvertLength;
+        type->maxLength =
+            type->datatype == HAL_DT_UNICHAR ? 2 * kDefaultConvertLength : kDefaultConvertLength;
     return type;
 }
 
@@ -205,8 +206,10 @@ void toNumber(sqlite3_context* context, sqlite3_value* value, const ColumnType& 
         case Value::Kind::Integer:
             return sqlite3_result_int64(context, converted.integer);
         case Value::Kind::Unsigned:
-            if (converted.unsignedInteger <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-                return sqlite3_result_int64(context, static_cast<int64_t>(converted.unsignedInteger));
+            if (converted.unsignedInteger <=
+                static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return sqlite3_result_int64(context,
+                                            static_cast<int64_t>(converted.unsignedInteger));
             return sqlite3_result_double(context, static_cast<double>(converted.unsignedInteger));
         case Value::Kind::Float:
             return sqlite3_result_double(context, converted.floating);
@@ -284,9 +287,9 @@ void isNull(sqlite3_context* context, int, sqlite3_value** values) {
 }
 
 constexpr FunctionSpec kConversionFunctions[] = {
-    {"convert", 2, true, convert},    {"convert", 3, true, convert},
-    {"convert", 4, true, convert},    {"hextoint", 1, true, hexToInt},
-    {"inttohex", 1, true, intToHex},  {"halden_isnull", 2, true, isNull},
+    {"convert", 2, true, convert},   {"convert", 3, true, convert},
+    {"convert", 4, true, convert},   {"hextoint", 1, true, hexToInt},
+    {"inttohex", 1, true, intToHex}, {"halden_isnull", 2, true, isNull},
 };
 
 }  // namespace

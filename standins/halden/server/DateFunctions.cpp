@@ -13,8 +13,19 @@
 namespace halden {
 namespace {
 
-enum class DatePart { Year, Quarter, Month, Week, DayOfYear, Day, Weekday, Hour, Minute, Second,
-                      Millisecond };
+enum class DatePart {
+    Year,
+    Quarter,
+    Month,
+    Week,
+    DayOfYear,
+    Day,
+    Weekday,
+    Hour,
+    Minute,
+    Second,
+    Millisecond
+};
 
 struct DatePartName {
     const char* name;
@@ -22,16 +33,35 @@ struct DatePartName {
 };
 
 constexpr DatePartName kDateParts[] = {
-    {"year", DatePart::Year},         {"yy", DatePart::Year},         {"yyyy", DatePart::Year},
-    {"quarter", DatePart::Quarter},   {"qq", DatePart::Quarter},      {"q", DatePart::Quarter},
-    {"month", DatePart::Month},       {"mm", DatePart::Month},        {"m", DatePart::Month},
-    {"week", DatePart::Week},         {"wk", DatePart::Week},         {"ww", DatePart::Week},
-    {"dayofyear", DatePart::DayOfYear}, {"dy", DatePart::DayOfYear},  {"y", DatePart::DayOfYear},
-    {"day", DatePart::Day},           {"dd", DatePart::Day},          {"d", DatePart::Day},
-    {"weekday", DatePart::Weekday},   {"dw", DatePart::Weekday},      {"hour", DatePart::Hour},
-    {"hh", DatePart::Hour},           {"minute", DatePart::Minute},   {"mi", DatePart::Minute},
-    {"n", DatePart::Minute},          {"second", DatePart::Second},   {"ss", DatePart::Second},
-    {"s", DatePart::Second},          {"millisecond", DatePart::Millisecond},
+    {"year", DatePart::Year},
+    {"yy", DatePart::Year},
+    {"yyyy", DatePart::Year},
+    {"quarter", DatePart::Quarter},
+    {"qq", DatePart::Quarter},
+    {"q", DatePart::Quarter},
+    {"month", DatePart::Month},
+    {"mm", DatePart::Month},
+    {"m", DatePart::Month},
+    {"week", DatePart::Week},
+    {"wk", DatePart::Week},
+    {"ww", DatePart::Week},
+    {"dayofyear", DatePart::DayOfYear},
+    {"dy", DatePart::DayOfYear},
+    {"y", DatePart::DayOfYear},
+    {"day", DatePart::Day},
+    {"dd", DatePart::Day},
+    {"d", DatePart::Day},
+    {"weekday", DatePart::Weekday},
+    {"dw", DatePart::Weekday},
+    {"hour", DatePart::Hour},
+    {"hh", DatePart::Hour},
+    {"minute", DatePart::Minute},
+    {"mi", DatePart::Minute},
+    {"n", DatePart::Minute},
+    {"second", DatePart::Second},
+    {"ss", DatePart::Second},
+    {"s", DatePart::Second},
+    {"millisecond", DatePart::Millisecond},
     {"ms", DatePart::Millisecond},
 };
 
@@ -126,8 +156,9 @@ StoredDateTime addMilliseconds(const StoredDateTime& value, int64_t milliseconds
 void getDate(sqlite3_context* context, int, sqlite3_value**) {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            now.time_since_epoch()).count() % 1000;
+    auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     StoredDateTime value;
@@ -141,8 +172,7 @@ void datePart(sqlite3_context* context, int, sqlite3_value** values) {
     if (isNullValue(values[1])) return sqlite3_result_null(context);
     DatePart part;
     StoredDateTime value;
-    if (!datePartArgument(context, values[0], part) ||
-        !dateTimeArgument(context, values[1], value))
+    if (!datePartArgument(context, values[0], part) || !dateTimeArgument(context, values[1], value))
         return;
     sqlite3_result_int64(context, partOf(brokenDown(value), part));
 }
@@ -151,8 +181,7 @@ void dateName(sqlite3_context* context, int, sqlite3_value** values) {
     if (isNullValue(values[1])) return sqlite3_result_null(context);
     DatePart part;
     StoredDateTime value;
-    if (!datePartArgument(context, values[0], part) ||
-        !dateTimeArgument(context, values[1], value))
+    if (!datePartArgument(context, values[0], part) || !dateTimeArgument(context, values[1], value))
         return;
     Broken broken = brokenDown(value);
     if (part == DatePart::Month) return resultText(context, monthName(broken.date.month));
@@ -231,15 +260,16 @@ void dateDiff(sqlite3_context* context, int, sqlite3_value** values) {
             result = b.days - a.days;
             break;
         case DatePart::Hour:
-            result = floorDivide(msB, kMillisecondsPerHour) - floorDivide(msA, kMillisecondsPerHour);
+            result =
+                floorDivide(msB, kMillisecondsPerHour) - floorDivide(msA, kMillisecondsPerHour);
             break;
         case DatePart::Minute:
-            result = floorDivide(msB, kMillisecondsPerMinute) -
-                     floorDivide(msA, kMillisecondsPerMinute);
+            result =
+                floorDivide(msB, kMillisecondsPerMinute) - floorDivide(msA, kMillisecondsPerMinute);
             break;
         case DatePart::Second:
-            result = floorDivide(msB, kMillisecondsPerSecond) -
-                     floorDivide(msA, kMillisecondsPerSecond);
+            result =
+                floorDivide(msB, kMillisecondsPerSecond) - floorDivide(msA, kMillisecondsPerSecond);
             break;
         case DatePart::Millisecond:
             result = msB - msA;
@@ -264,9 +294,9 @@ void normaliseDateTime(sqlite3_context* context, int, sqlite3_value** values) {
 }
 
 constexpr FunctionSpec kDateFunctions[] = {
-    {"getdate", 0, false, getDate},     {"datepart", 2, true, datePart},
-    {"datename", 2, true, dateName},    {"dateadd", 3, true, dateAdd},
-    {"datediff", 3, true, dateDiff},    {kNormaliseDateTimeFunction, 2, true, normaliseDateTime},
+    {"getdate", 0, false, getDate},  {"datepart", 2, true, datePart},
+    {"datename", 2, true, dateName}, {"dateadd", 3, true, dateAdd},
+    {"datediff", 3, true, dateDiff}, {kNormaliseDateTimeFunction, 2, true, normaliseDateTime},
 };
 
 }  // namespace

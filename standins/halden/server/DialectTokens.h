@@ -17,7 +17,7 @@ Token wordToken(std::string text);
 Token punctuationToken(char c);
 Token operatorToken(std::string text);
 Token stringToken(std::string_view value);  // a quoted literal, inner quotes doubled
-Token parameterToken(size_t number);         // "?N", 1-based
+Token parameterToken(size_t number);        // "?N", 1-based
 // A name as SQLite reads it whatever it holds: in double quotes, inner ones doubled.
 Token identifierToken(std::string_view name);
 

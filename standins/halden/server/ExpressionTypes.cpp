@@ -42,14 +42,12 @@ ColumnType varcharType(int32_t length) {
 
 // The server's order of datatypes: an operation gives the type that comes first.
 int32_t rankOf(int32_t datatype) {
-    constexpr int32_t kOrder[] = {HAL_DT_FLOAT,  HAL_DT_DATETIME,      HAL_DT_REAL,
-                                  HAL_DT_NUMERIC, HAL_DT_DECIMAL,      HAL_DT_MONEY,
-                                  HAL_DT_SMALLMONEY, HAL_DT_SMALLDATETIME, HAL_DT_BIGINT,
-                                  HAL_DT_UBIGINT, HAL_DT_INT,          HAL_DT_SMALLINT,
-                                  HAL_DT_TINYINT, HAL_DT_BIT,          HAL_DT_UNITEXT,
-                                  HAL_DT_UNICHAR, HAL_DT_TEXT,         HAL_DT_VARCHAR,
-                                  HAL_DT_CHAR,    HAL_DT_VARBINARY,    HAL_DT_BINARY,
-                                  HAL_DT_IMAGE};
+    constexpr int32_t kOrder[] = {
+        HAL_DT_FLOAT,   HAL_DT_DATETIME,   HAL_DT_REAL,          HAL_DT_NUMERIC, HAL_DT_DECIMAL,
+        HAL_DT_MONEY,   HAL_DT_SMALLMONEY, HAL_DT_SMALLDATETIME, HAL_DT_BIGINT,  HAL_DT_UBIGINT,
+        HAL_DT_INT,     HAL_DT_SMALLINT,   HAL_DT_TINYINT,       HAL_DT_BIT,     HAL_DT_UNITEXT,
+        HAL_DT_UNICHAR, HAL_DT_TEXT,       HAL_DT_VARCHAR,       HAL_DT_CHAR,    HAL_DT_VARBINARY,
+        HAL_DT_BINARY,  HAL_DT_IMAGE};
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kOrder)); ++i) {
         if (kOrder[i] == datatype) return i;
     }
@@ -81,7 +79,8 @@ ColumnType asNumeric(const ColumnType& type) {
     }
 }
 
-std::optional<ColumnType> arithmetic(const ColumnType& a, const ColumnType& b, const std::string& op) {
+std::optional<ColumnType> arithmetic(const ColumnType& a, const ColumnType& b,
+                                     const std::string& op) {
     if (op == "+" && isTextType(a.datatype) && isTextType(b.datatype))
         return varcharType(a.maxLength + b.maxLength);
     if (isTextType(a.datatype) || isTextType(b.datatype) || isBinaryDatatype(a.datatype) ||
@@ -106,9 +105,8 @@ std::optional<ColumnType> numberLiteralType(const std::string& text) {
     std::string digits = text;
     digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
     size_t firstDigit = digits.find_first_not_of('0');
-    int32_t significant = firstDigit == std::string::npos
-                              ? 1
-                              : static_cast<int32_t>(digits.size() - firstDigit);
+    int32_t significant =
+        firstDigit == std::string::npos ? 1 : static_cast<int32_t>(digits.size() - firstDigit);
     if (point == std::string::npos) {
         if (significant <= 9 || (significant == 10 && text.size() <= 10 && text <= "2147483647"))
             return typeOf(HAL_DT_INT);
@@ -123,7 +121,8 @@ std::optional<ColumnType> valueType(const Value& value) {
         case Value::Kind::Text:
             return varcharType(static_cast<int32_t>(value.bytes.size()));
         case Value::Kind::Binary:
-            return typeOf(HAL_DT_VARBINARY, std::max<int32_t>(1, static_cast<int32_t>(value.bytes.size())));
+            return typeOf(HAL_DT_VARBINARY,
+                          std::max<int32_t>(1, static_cast<int32_t>(value.bytes.size())));
         case Value::Kind::Integer:
             return typeOf(HAL_DT_INT);
         case Value::Kind::Float:
@@ -223,7 +222,8 @@ class TypeReader {
                 at_ = close + 1;
                 return std::nullopt;
             }
-            std::optional<ColumnType> inner = TypeReader(context_, tokens_, at_ + 1, close, scope_).read();
+            std::optional<ColumnType> inner =
+                TypeReader(context_, tokens_, at_ + 1, close, scope_).read();
             at_ = close + 1;
             return inner;
         }
@@ -255,7 +255,8 @@ class TypeReader {
         };
         for (Scope* scope = &scope_; scope != nullptr; scope = scope->outer) {
             for (TableRef& ref : scope->refs) {
-                if (name.parts.size() == 2 && strcasecmp(ref.key.c_str(), name.parts[0].c_str()) != 0)
+                if (name.parts.size() == 2 &&
+                    strcasecmp(ref.key.c_str(), name.parts[0].c_str()) != 0)
                     continue;
                 if (auto found = typeIn(ref)) return *found;
             }
@@ -268,7 +269,8 @@ class TypeReader {
         ranges = splitAtCommas(tokens_, open + 1, close);
         std::vector<std::optional<ColumnType>> types;
         for (const TokenRange& range : ranges) {
-            if (range.empty() || (range.end - range.begin == 1 && tokens_[range.begin].text == "*")) {
+            if (range.empty() ||
+                (range.end - range.begin == 1 && tokens_[range.begin].text == "*")) {
                 types.push_back(std::nullopt);
                 continue;
             }
@@ -298,8 +300,8 @@ class TypeReader {
         if (isOne({"getdate", "dateadd"})) return typeOf(HAL_DT_DATETIME);
         if (isOne({"datepart", "datediff", "charindex", "char_length", "patindex", "ascii",
                    "difference", "datalength", "col_length", "object_id", "user_id", "suser_id",
-                   "db_id", "hextoint", "valid_name", "valid_user", "proc_role",
-                   "curunreservedpgs", "count"}))
+                   "db_id", "hextoint", "valid_name", "valid_user", "proc_role", "curunreservedpgs",
+                   "count"}))
             return typeOf(HAL_DT_INT);
         if (isOne({"user_name", "suser_name", "object_name", "db_name", "col_name", "index_col",
                    "host_name", "host_id", "datename"}))
@@ -312,7 +314,8 @@ class TypeReader {
         if (isOne({"space", "replicate", "stuff"})) return varcharType(kDefaultTextLength);
         if (isOne({"substring", "upper", "lower", "ltrim", "rtrim", "reverse", "right"})) {
             std::optional<ColumnType> text = arg(0);
-            if (text && isBinaryDatatype(text->datatype)) return typeOf(HAL_DT_VARBINARY, text->maxLength);
+            if (text && isBinaryDatatype(text->datatype))
+                return typeOf(HAL_DT_VARBINARY, text->maxLength);
             return varcharType(text && text->maxLength > 0 ? text->maxLength : kDefaultTextLength);
         }
         if (isOne({"acos", "asin", "atan", "atn2", "cos", "cot", "exp", "log", "log10", "pi",
@@ -350,8 +353,9 @@ class TypeReader {
                 return typeOf(HAL_DT_FLOAT);
             case HAL_DT_NUMERIC:
             case HAL_DT_DECIMAL:
-                return numericType(kMaxPrecision,
-                                   average ? std::max(operand->scale, kMinDivisionScale) : operand->scale);
+                return numericType(kMaxPrecision, average
+                                                      ? std::max(operand->scale, kMinDivisionScale)
+                                                      : operand->scale);
             default:
                 return operand;
         }
@@ -367,10 +371,12 @@ class TypeReader {
             text = unquotedText(type);
         else
             return std::nullopt;
-        std::optional<ColumnType> converted = columnTypeFromDeclared(text, context_.session.textSize());
-        bool sized = converted && text.find('(') == std::string::npos &&
-                     (converted->datatype == HAL_DT_CHAR || converted->datatype == HAL_DT_VARCHAR ||
-                      converted->datatype == HAL_DT_BINARY || converted->datatype == HAL_DT_VARBINARY);
+        std::optional<ColumnType> converted =
+            columnTypeFromDeclared(text, context_.session.textSize());
+        bool sized =
+            converted && text.find('(') == std::string::npos &&
+            (converted->datatype == HAL_DT_CHAR || converted->datatype == HAL_DT_VARCHAR ||
+             converted->datatype == HAL_DT_BINARY || converted->datatype == HAL_DT_VARBINARY);
         if (sized) converted->maxLength = kNameLength;
         return converted;
     }
@@ -378,10 +384,10 @@ class TypeReader {
 
 // Tokens no additive expression runs across.
 bool endsAdditiveRun(const Token& token) {
-    constexpr std::string_view kWords[] = {"and",  "or",   "not",  "like", "is",   "between",
-                                           "in",   "escape", "case", "when", "then", "else",
-                                           "end",  "as",   "asc",  "desc", "by",   "on",
-                                           "from", "where", "having", "group", "order"};
+    constexpr std::string_view kWords[] = {"and",  "or",     "not",    "like",  "is",   "between",
+                                           "in",   "escape", "case",   "when",  "then", "else",
+                                           "end",  "as",     "asc",    "desc",  "by",   "on",
+                                           "from", "where",  "having", "group", "order"};
     if (token.isPunctuation(',')) return true;
     if (token.kind == TokenKind::Operator)
         return token.text != "+" && token.text != "-" && token.text != "*" && token.text != "/" &&
@@ -418,12 +424,14 @@ void findConcatenations(TranslationContext& context, const TokenList& tokens, si
         }
         if (pluses.empty()) return;
         auto text = [](const std::optional<ColumnType>& type) {
-            return type && (isCharacterDatatype(type->datatype) || isUnicodeDatatype(type->datatype));
+            return type &&
+                   (isCharacterDatatype(type->datatype) || isUnicodeDatatype(type->datatype));
         };
         bool joined = text(inferExpressionType(context, tokens, from, pluses[0], scope));
         for (size_t k = 0; k < pluses.size(); ++k) {
             size_t termEnd = k + 1 < pluses.size() ? pluses[k + 1] : to;
-            bool termText = text(inferExpressionType(context, tokens, bounds[k + 1], termEnd, scope));
+            bool termText =
+                text(inferExpressionType(context, tokens, bounds[k + 1], termEnd, scope));
             bool plus = tokens[pluses[k]].text == "+";
             if (plus && (joined || termText)) {
                 operators.insert(pluses[k]);

@@ -13,7 +13,11 @@ std::vector<char32_t> decode(std::string_view text) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        size_t length = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 1;
         if (length == 1 || i + length > text.size()) {
             out.push_back(c);
             ++i;
@@ -35,8 +39,7 @@ struct Element {
     std::vector<std::pair<char32_t, char32_t>> ranges;
 };
 
-std::vector<Element> compile(const std::vector<char32_t>& pattern,
-                             std::optional<char32_t> escape) {
+std::vector<Element> compile(const std::vector<char32_t>& pattern, std::optional<char32_t> escape) {
     std::vector<Element> elements;
     for (size_t i = 0; i < pattern.size(); ++i) {
         char32_t c = pattern[i];

@@ -20,8 +20,9 @@ bool isDatePartFunction(const Token& token) {
 }
 
 int hexDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                       : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+    return std::isdigit(static_cast<unsigned char>(c))
+               ? c - '0'
+               : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
 }
 
 // A word that is a text value: a parameter, or a quoted literal in kept definitions.
@@ -83,8 +84,8 @@ bool LiteralRule::apply(TranslationContext& context, ServerMessage& error) const
         switch (token.kind) {
             case TokenKind::String:
                 out.push_back(keep ? token
-                                   : parameterToken(context.addParameter(
-                                         Value::ofText(unquotedText(token)))));
+                                   : parameterToken(
+                                         context.addParameter(Value::ofText(unquotedText(token)))));
                 continue;
             case TokenKind::DoubleQuoted:
                 out.push_back(textValueToken(context, doubleQuotedValue(token)));
@@ -102,7 +103,8 @@ bool LiteralRule::apply(TranslationContext& context, ServerMessage& error) const
             }
             case TokenKind::Unknown:
                 // An unterminated string or comment, or a character of no token.
-                error = translationError("Incorrect syntax near '" + token.text.substr(0, 30) + "'.");
+                error =
+                    translationError("Incorrect syntax near '" + token.text.substr(0, 30) + "'.");
                 return false;
             case TokenKind::Variable: {
                 const ProcedureFrame* frame = context.options.frame;

@@ -79,7 +79,8 @@ double exponential(double x) {
 template <double (*F)(double), int64_t (*I)(int64_t)>
 void sameTypeOf(sqlite3_context* context, int, sqlite3_value** values) {
     if (isNullValue(values[0])) return sqlite3_result_null(context);
-    if (isInteger(values[0])) return sqlite3_result_int64(context, I(sqlite3_value_int64(values[0])));
+    if (isInteger(values[0]))
+        return sqlite3_result_int64(context, I(sqlite3_value_int64(values[0])));
     double x = 0;
     if (numberArgument(context, values[0], x)) resultChecked(context, F(x));
 }
@@ -163,7 +164,7 @@ void roundTo(sqlite3_context* context, int, sqlite3_value** values) {
     if (!DecimalNumber::fromDouble(x, decimal)) return resultChecked(context, x);
     if (*places >= 0) {
         int32_t scale = *places > DecimalNumber::kMaxDigits ? DecimalNumber::kMaxDigits
-                                                             : static_cast<int32_t>(*places);
+                                                            : static_cast<int32_t>(*places);
         return sqlite3_result_double(context, decimal.rescaled(scale).toDouble());
     }
     double unit = std::pow(10.0, static_cast<double>(-*places));

@@ -100,16 +100,16 @@ bool readOuterJoinPair(const TokenList& tokens, TokenRange conjunct, OuterJoinPa
                           tokens.begin() + static_cast<std::ptrdiff_t>(right.end));
     pair.condition.front().spaceBefore = true;
     if (sameKey(pair.preserved, pair.inner)) {
-        error = translationError("An outer join joins two tables: incorrect syntax near '" +
-                                 text + "'.");
+        error = translationError("An outer join joins two tables: incorrect syntax near '" + text +
+                                 "'.");
         return false;
     }
     return true;
 }
 
 bool buildOuterJoinFrom(const std::vector<FromEntry>& entries,
-                        const std::vector<OuterJoinPair>& pairs, TokenList& from,
-                        bool& reordered, ServerMessage& error) {
+                        const std::vector<OuterJoinPair>& pairs, TokenList& from, bool& reordered,
+                        ServerMessage& error) {
     auto indexOf = [&](const std::string& key) -> size_t {
         for (size_t i = 0; i < entries.size(); ++i) {
             if (sameKey(entries[i].key, key)) return i;
@@ -158,8 +158,9 @@ bool buildOuterJoinFrom(const std::vector<FromEntry>& entries,
             if (ready) next = i;
         }
         if (next == kNoToken || plainCount == 0) {
-            error = translationError("The query's outer joins form a circle: no table keeps "
-                                     "all its rows.");
+            error = translationError(
+                "The query's outer joins form a circle: no table keeps "
+                "all its rows.");
             return false;
         }
         placed[next] = true;

@@ -40,7 +40,7 @@ struct FromEntry {
 // The FROM list that makes the pairs joins: the tables no pair joins in their order, then each
 // inner table once every table its ON names is there. `reordered` says whether a table moved.
 bool buildOuterJoinFrom(const std::vector<FromEntry>& entries,
-                        const std::vector<OuterJoinPair>& pairs, TokenList& from,
-                        bool& reordered, ServerMessage& error);
+                        const std::vector<OuterJoinPair>& pairs, TokenList& from, bool& reordered,
+                        ServerMessage& error);
 
 }  // namespace halden

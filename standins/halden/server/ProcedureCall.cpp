@@ -17,11 +17,11 @@ namespace {
 
 // The first words of every statement that is not a call.
 constexpr std::string_view kStatementWords[] = {
-    "select", "insert", "update", "delete", "create", "drop",     "alter",    "grant",
-    "revoke", "use",    "set",    "with",   "pragma", "begin",    "commit",   "rollback",
-    "end",    "values", "explain", "analyze", "vacuum", "reindex", "attach",  "detach",
-    "savepoint", "release", "replace", "declare", "print", "if",   "while",    "return",
-    "truncate", "dump", "load",   "checkpoint", "waitfor", "raiserror", "go"};
+    "select",    "insert",  "update",  "delete",     "create",  "drop",      "alter",  "grant",
+    "revoke",    "use",     "set",     "with",       "pragma",  "begin",     "commit", "rollback",
+    "end",       "values",  "explain", "analyze",    "vacuum",  "reindex",   "attach", "detach",
+    "savepoint", "release", "replace", "declare",    "print",   "if",        "while",  "return",
+    "truncate",  "dump",    "load",    "checkpoint", "waitfor", "raiserror", "go"};
 
 void post(MessageSink& messages, int32_t number, const std::string& text) {
     messages.serverMessage({number, message::kSeverityStatement, 1, text, 1});
@@ -60,7 +60,8 @@ CallForm parseProcedureCall(const TokenList& tokens, bool bareAllowed, Procedure
         if (i + 1 < tokens.size() && tokens[i].kind == TokenKind::Variable &&
             tokens[i + 1].text == "=")
             i += 2;
-    } else if (!bareAllowed || !isNameToken(tokens[0]) || isOneOfWords(tokens[0], kStatementWords)) {
+    } else if (!bareAllowed || !isNameToken(tokens[0]) ||
+               isOneOfWords(tokens[0], kStatementWords)) {
         return CallForm::NotCall;
     }
     if (!readObjectName(tokens, i, tokens.size(), call.name)) {
@@ -89,7 +90,8 @@ CallForm parseProcedureCall(const TokenList& tokens, bool bareAllowed, Procedure
         call.arguments.push_back(std::move(argument));
         if (i == tokens.size()) break;
         if (!tokens[i].isPunctuation(',')) {
-            if (!exec && call.arguments.size() == 1 && start == call.name.end) return CallForm::NotCall;
+            if (!exec && call.arguments.size() == 1 && start == call.name.end)
+                return CallForm::NotCall;
             error = translationError(syntaxErrorNear(tokens, i));
             return CallForm::Malformed;
         }
@@ -116,14 +118,15 @@ bool findDefinition(const ProcedureCall& call, Session& session, MessageSink& me
         if (!owner || owner->uid != object->uid) object.reset();
     }
     if (object && name.owner().empty() && object->uid != UserRecord::kDboUid) {
-        std::optional<UserRecord> user = schema == "main" ? session.user()
-                                                          : catalog.userForLogin(session.login().suid, error);
+        std::optional<UserRecord> user =
+            schema == "main" ? session.user() : catalog.userForLogin(session.login().suid, error);
         if (!user || user->uid != object->uid) object.reset();
     }
     std::optional<std::string> text;
     if (object && object->type == "P") text = catalog.commentText(object->id, error);
     ServerMessage refusal;
-    if (!text || !parseProcedureDefinition(significantTokens(tokenize(*text)), definition, refusal)) {
+    if (!text ||
+        !parseProcedureDefinition(significantTokens(tokenize(*text)), definition, refusal)) {
         post(messages, message::kUnknownProcedure,
              "Stored procedure '" + name.written() + "' not found.");
         return false;
@@ -145,16 +148,17 @@ bool bindArguments(const ProcedureCall& call, const ProcedureDefinition& definit
                 if (definition.parameters[k].name == argument.name) index = k;
             }
             if (index == definition.parameters.size()) {
-                post(messages, message::kProcedureArguments,
-                     "'" + argument.name + "' is not a parameter of procedure '" + procedure + "'.");
+                post(
+                    messages, message::kProcedureArguments,
+                    "'" + argument.name + "' is not a parameter of procedure '" + procedure + "'.");
                 return false;
             }
         }
         if (index >= definition.parameters.size()) {
             post(messages, message::kProcedureArguments,
-                 "Procedure '" + procedure + "' was given " + std::to_string(call.arguments.size()) +
-                     " arguments; it has " + std::to_string(definition.parameters.size()) +
-                     " parameters.");
+                 "Procedure '" + procedure + "' was given " +
+                     std::to_string(call.arguments.size()) + " arguments; it has " +
+                     std::to_string(definition.parameters.size()) + " parameters.");
             return false;
         }
         values[index] = argument.value;
@@ -195,9 +199,9 @@ std::unique_ptr<ResultStream> startProcedure(const ProcedureCall& call, Session&
     if (systemName && strncasecmp(call.name.object().c_str(), "sp_", 3) == 0) {
         switch (runSystemProcedure(call.name.object(), call.arguments, session, messages)) {
             case SystemOutcome::Succeeded:
-                return std::make_unique<SqlBatch>(session, std::vector<TokenList>{}, messages,
-                                                  ProcedureFrame{{}, session.currentDatabase(),
-                                                                 depth + 1});
+                return std::make_unique<SqlBatch>(
+                    session, std::vector<TokenList>{}, messages,
+                    ProcedureFrame{{}, session.currentDatabase(), depth + 1});
             case SystemOutcome::Failed:
                 return nullptr;
             case SystemOutcome::NotSystemProcedure:

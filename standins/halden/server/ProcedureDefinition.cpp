@@ -11,9 +11,9 @@
 namespace halden {
 namespace {
 
-constexpr std::string_view kTypeEnds[] = {"null", "not", "default", "primary", "unique", "check",
-                                          "references", "constraint", "identity", "collate",
-                                          "output", "out", "as", "with"};
+constexpr std::string_view kTypeEnds[] = {
+    "null",       "not",      "default", "primary", "unique", "check", "references",
+    "constraint", "identity", "collate", "output",  "out",    "as",    "with"};
 
 // The words of the type at `at` and the parenthesized numbers after them, when any.
 size_t typeText(const TokenList& tokens, size_t at, size_t end, size_t words, std::string& text) {
@@ -74,9 +74,8 @@ bool readLiteralValue(const TokenList& tokens, size_t& at, size_t end, Value& va
             int64_t integer = 0;
             bool exponent = text.find_first_of("eE") != std::string::npos;
             if (!exponent && DecimalNumber::parse(text, number)) {
-                value = number.scale() == 0 && number.toInteger(integer)
-                            ? Value::ofInteger(integer)
-                            : Value::ofDecimal(number);
+                value = number.scale() == 0 && number.toInteger(integer) ? Value::ofInteger(integer)
+                                                                         : Value::ofDecimal(number);
             } else {
                 value = Value::ofFloat(std::stod(text));
             }
@@ -152,9 +151,9 @@ bool parseProcedureDefinition(const TokenList& tokens, ProcedureDefinition& defi
         parameter.typeToken = i;
         std::string written;
         if (!readDeclaredType(tokens, i, listEnd, parameter.type, written)) {
-            error = translationError("Unknown datatype '" + written + "' of parameter '" +
-                                         parameter.name + "'.",
-                                     message::kUnknownType);
+            error = translationError(
+                "Unknown datatype '" + written + "' of parameter '" + parameter.name + "'.",
+                message::kUnknownType);
             return false;
         }
         if (i < listEnd && tokens[i].kind == TokenKind::Operator && tokens[i].text == "=") {

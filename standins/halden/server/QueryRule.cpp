@@ -15,16 +15,14 @@ namespace {
 
 enum class OuterJoinUse { Refuse, AsEquality };
 
-constexpr std::string_view kJoinWords[] = {"natural", "left", "right",
-                                                                 "full",    "inner", "cross",
-                                                                 "outer",   "join"};
+constexpr std::string_view kJoinWords[] = {"natural", "left",  "right", "full",
+                                           "inner",   "cross", "outer", "join"};
 constexpr std::string_view kNotAliases[] = {
-    "where", "group",  "order",    "having",   "union",    "join",   "left",   "right",
-    "full",  "inner",  "cross",    "natural",  "on",       "using",  "limit",  "except",
-    "intersect", "set", "outer",   "holdlock", "noholdlock", "shared", "end",  "null",
-    "and",   "or",     "not",      "from",     "as",       "asc",    "desc",   "is"};
-constexpr std::string_view kTableHints[] = {"holdlock", "noholdlock",
-                                                                 "shared"};
+    "where",     "group", "order", "having",   "union",      "join",   "left",  "right",
+    "full",      "inner", "cross", "natural",  "on",         "using",  "limit", "except",
+    "intersect", "set",   "outer", "holdlock", "noholdlock", "shared", "end",   "null",
+    "and",       "or",    "not",   "from",     "as",         "asc",    "desc",  "is"};
+constexpr std::string_view kTableHints[] = {"holdlock", "noholdlock", "shared"};
 
 struct FromItem {
     TokenList tokens;
@@ -275,8 +273,8 @@ class QueryTranslator {
                         return false;
                     at = onEnd;
                 } else if (at < range.end && in_[at].isWord("using")) {
-                    size_t close = at + 1 < range.end ? closingParenthesis(in_, at + 1, range.end)
-                                                      : kNoToken;
+                    size_t close =
+                        at + 1 < range.end ? closingParenthesis(in_, at + 1, range.end) : kNoToken;
                     if (close == kNoToken) return syntaxError(at);
                     copy(at, close + 1, item.tokens);
                     at = close + 1;
@@ -380,7 +378,8 @@ class QueryTranslator {
             if (!item.starTable.empty() && strcasecmp(ref.key.c_str(), item.starTable.c_str()) != 0)
                 continue;
             if (ref.derived) return false;
-            for (const ColumnInfo& column : columnsOf(context_, ref)) columns.push_back({&ref, column.name});
+            for (const ColumnInfo& column : columnsOf(context_, ref))
+                columns.push_back({&ref, column.name});
         }
         return true;
     }

@@ -22,7 +22,8 @@ constexpr const char* kMasterCatalog =
     " dbname varchar(30));"
     "INSERT OR IGNORE INTO sysdatabases (dbid, name) VALUES (1, 'master');"
     // '*' is no hash of any password: sa cannot log in before a password is set.
-    "INSERT OR IGNORE INTO syslogins (suid, name, password, dbname) VALUES (1, 'sa', '*', 'master');";
+    "INSERT OR IGNORE INTO syslogins (suid, name, password, dbname) VALUES (1, 'sa', '*', "
+    "'master');";
 
 constexpr size_t kMaxDatabaseName = 30;
 
@@ -134,8 +135,7 @@ bool ServerDirectory::createDatabase(const std::string& name, std::string& error
                           {name, std::to_string(ownerSuid)}, error))
         return false;
     DatabaseHandle database = openDatabaseFile(databaseFile(name), true, error);
-    return database != nullptr &&
-           Catalog::ensure(database.get(), "main", false, ownerSuid, error);
+    return database != nullptr && Catalog::ensure(database.get(), "main", false, ownerSuid, error);
 }
 
 bool ServerDirectory::checkLogin(const std::string& name, const std::string& password,

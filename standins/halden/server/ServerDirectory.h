@@ -45,8 +45,7 @@ class ServerDirectory {
                  std::string& error) const;
     // Adds the database to master's list and creates its file with its catalog, owned by the
     // login `ownerSuid` (its dbo).
-    bool createDatabase(const std::string& name, std::string& error,
-                        int32_t ownerSuid = 1) const;
+    bool createDatabase(const std::string& name, std::string& error, int32_t ownerSuid = 1) const;
 
     // False for an unknown login or a wrong password, without saying which.
     bool checkLogin(const std::string& name, const std::string& password, LoginRecord& login) const;

@@ -23,8 +23,8 @@ void registerFunctions(sqlite3* database, Session& session, const FunctionSpec* 
     for (size_t i = 0; i < count; ++i) {
         const FunctionSpec& spec = specs[i];
         int flags = SQLITE_UTF8 | (spec.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(database, spec.name, spec.arguments, flags, &session,
-                                   spec.body, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(database, spec.name, spec.arguments, flags, &session, spec.body,
+                                   nullptr, nullptr, nullptr);
     }
 }
 

@@ -42,16 +42,16 @@ inline constexpr int32_t kTranslationFailed = 30003;    // the statement cannot 
 inline constexpr int32_t kBadSetting = 30004;           // a set statement with a bad value
 inline constexpr int32_t kDatabaseUnavailable = 30005;  // the file of a database cannot be used
 inline constexpr int32_t kDatabaseInUse = 30006;        // use while another command has results
-inline constexpr int32_t kNotValidUser = 30007;        // the login is no user of the database
-inline constexpr int32_t kInvalidObject = 30008;       // an object name the database lacks
-inline constexpr int32_t kObjectExists = 30009;        // a new object's name is taken
-inline constexpr int32_t kUnknownType = 30010;         // a datatype the server does not know
-inline constexpr int32_t kPermissionDenied = 30011;    // the user may not do it
-inline constexpr int32_t kUnknownProcedure = 30012;    // no stored procedure of that name
-inline constexpr int32_t kProcedureArguments = 30013;  // arguments that do not fit the procedure
-inline constexpr int32_t kUnknownUser = 30014;         // no user, group or login of that name
-inline constexpr int32_t kConversionFailed = 30015;    // a value without a form in its type
-inline constexpr int32_t kUndeclaredVariable = 30016;  // an @name that is no parameter
+inline constexpr int32_t kNotValidUser = 30007;         // the login is no user of the database
+inline constexpr int32_t kInvalidObject = 30008;        // an object name the database lacks
+inline constexpr int32_t kObjectExists = 30009;         // a new object's name is taken
+inline constexpr int32_t kUnknownType = 30010;          // a datatype the server does not know
+inline constexpr int32_t kPermissionDenied = 30011;     // the user may not do it
+inline constexpr int32_t kUnknownProcedure = 30012;     // no stored procedure of that name
+inline constexpr int32_t kProcedureArguments = 30013;   // arguments that do not fit the procedure
+inline constexpr int32_t kUnknownUser = 30014;          // no user, group or login of that name
+inline constexpr int32_t kConversionFailed = 30015;     // a value without a form in its type
+inline constexpr int32_t kUndeclaredVariable = 30016;   // an @name that is no parameter
 // Errors of the SQL engine: this base plus the engine's primary result code.
 inline constexpr int32_t kSqlErrorBase = 30100;
 }  // namespace message

@@ -52,7 +52,7 @@ int authorizeStatement(void* context, int action, const char* first, const char*
                   action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_TRIGGER;
     if (writes && session->catalogWrites_ == 0 &&
         isCatalogTable(action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_TRIGGER ? second
-                                                                                       : first))
+                                                                                        : first))
         return SQLITE_DENY;
     if (action == SQLITE_READ && !session->isSystemAdministrator() && first != nullptr &&
         second != nullptr && sqlite3_stricmp(first, "syslogins") == 0 &&
@@ -111,8 +111,7 @@ bool Session::openDatabase(const DatabaseRecord& record, MessageSink& messages) 
         return false;
     }
     StatementCache lookups(database.get());
-    std::optional<UserRecord> user =
-        Catalog(lookups, "main").userForLogin(login_.suid, error);
+    std::optional<UserRecord> user = Catalog(lookups, "main").userForLogin(login_.suid, error);
     if (!user) {
         messages.serverMessage(databaseMessage(
             message::kNotValidUser, "Server user id " + std::to_string(login_.suid) +

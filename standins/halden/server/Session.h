@@ -69,9 +69,7 @@ class Session {
     // keep them current, its users' statements only read them.
     class CatalogWrites {
       public:
-        explicit CatalogWrites(Session& session) : session_(session) {
-            ++session_.catalogWrites_;
-        }
+        explicit CatalogWrites(Session& session) : session_(session) { ++session_.catalogWrites_; }
         ~CatalogWrites() { --session_.catalogWrites_; }
         CatalogWrites(const CatalogWrites&) = delete;
         CatalogWrites& operator=(const CatalogWrites&) = delete;

@@ -62,7 +62,9 @@ SqlBatch::SqlBatch(Session& session, std::string_view text, MessageSink& message
 
 SqlBatch::SqlBatch(Session& session, std::vector<TokenList> statements, MessageSink& messages,
                    ProcedureFrame frame)
-    : session_(session), messages_(messages), statements_(std::move(statements)),
+    : session_(session),
+      messages_(messages),
+      statements_(std::move(statements)),
       frame_(std::move(frame)) {}
 
 SqlBatch::~SqlBatch() {
@@ -179,7 +181,8 @@ StreamStep SqlBatch::startStatement(ResultHeader& header) {
             break;
     }
     TokenList words = significantTokens(tokens);
-    if (frame_ && !words.empty() && words[0].isWord("return")) return returnStatement(words, header);
+    if (frame_ && !words.empty() && words[0].isWord("return"))
+        return returnStatement(words, header);
     ProcedureCall call;
     ServerMessage refusal;
     switch (parseProcedureCall(words, firstOfBatch, call, refusal, frame_ ? &*frame_ : nullptr)) {
@@ -209,10 +212,10 @@ StreamStep SqlBatch::returnStatement(const TokenList& words, ResultHeader& heade
     size_t i = 1;
     bool negative = i < words.size() && words[i].text == "-";
     if (negative) ++i;
-    bool valid = i == words.size() ||
-                 (i + 1 == words.size() && words[i].kind == TokenKind::Number &&
-                  words[i].text.find_first_not_of("0123456789") == std::string::npos &&
-                  words[i].text.size() <= 9);
+    bool valid =
+        i == words.size() || (i + 1 == words.size() && words[i].kind == TokenKind::Number &&
+                              words[i].text.find_first_not_of("0123456789") == std::string::npos &&
+                              words[i].text.size() <= 9);
     if (!valid) {
         messages_.serverMessage(translationError(syntaxErrorNear(words, i)));
         return failed(header);

@@ -218,8 +218,8 @@ bool runsTogether(const Token& token) {
 std::string joinSignificant(const TokenList& tokens) {
     std::string text;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        if (i > 0 && (tokens[i].spaceBefore ||
-                      (runsTogether(tokens[i - 1]) && runsTogether(tokens[i]))))
+        if (i > 0 &&
+            (tokens[i].spaceBefore || (runsTogether(tokens[i - 1]) && runsTogether(tokens[i]))))
             text.push_back(' ');
         text += tokens[i].text;
     }

@@ -36,8 +36,8 @@ namespace {
 bool placeholdersAreBound(const TokenList& tokens, size_t parameters) {
     for (const Token& token : tokens) {
         if (token.kind != TokenKind::Parameter) continue;
-        if (token.text.size() < 2 || token.text.find_first_not_of("0123456789", 1) !=
-                                         std::string::npos)
+        if (token.text.size() < 2 ||
+            token.text.find_first_not_of("0123456789", 1) != std::string::npos)
             return false;
         unsigned long number = std::stoul(token.text.substr(1));
         if (number < 1 || number > parameters) return false;
@@ -50,8 +50,8 @@ bool placeholdersAreBound(const TokenList& tokens, size_t parameters) {
 bool SqlTranslator::translate(const TokenList& statement, Session& session, MessageSink& messages,
                               TranslatedStatement& out, ServerMessage& error,
                               const TranslationOptions& options) const {
-    TranslationContext context{session,  messages, significantTokens(statement), {}, {}, {},
-                               options};
+    TranslationContext context{session, messages, significantTokens(statement), {}, {},
+                               {},      options};
     // A '?' of the client's is refused before any rule numbers its own.
     if (!placeholdersAreBound(context.tokens, 0)) {
         error = translationError("Incorrect syntax near '?'.");

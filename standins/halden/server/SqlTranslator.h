@@ -39,7 +39,7 @@ struct ProcedureFrame {
 
 struct TranslatedStatement {
     std::string sql;
-    std::vector<Value> parameters;         // for the Parameter tokens ?1, ?2 and so on
+    std::vector<Value> parameters;          // for the Parameter tokens ?1, ?2 and so on
     std::vector<ResultColumnHint> columns;  // one per result column, or empty when unknown
 };
 

@@ -36,8 +36,8 @@ void resultSameKind(sqlite3_context* context, bool binary, const std::string& va
 
 // Characters [start, start + count) of a text (bytes of a binary value), both clamped.
 std::string slice(const std::string& value, bool binary, int64_t start, int64_t count) {
-    int64_t length = binary ? static_cast<int64_t>(value.size())
-                            : static_cast<int64_t>(characterCount(value));
+    int64_t length =
+        binary ? static_cast<int64_t>(value.size()) : static_cast<int64_t>(characterCount(value));
     if (start < 0) {
         count += start;
         start = 0;
@@ -61,8 +61,8 @@ void charIndex(sqlite3_context* context, int count, sqlite3_value** values) {
     }
     size_t found = wanted.empty() ? std::string::npos : text.find(wanted, from);
     if (found == std::string::npos) return sqlite3_result_int(context, 0);
-    sqlite3_result_int64(context,
-                         static_cast<int64_t>(characterCount(std::string_view(text).substr(0, found))) + 1);
+    sqlite3_result_int64(
+        context, static_cast<int64_t>(characterCount(std::string_view(text).substr(0, found))) + 1);
 }
 
 void charLength(sqlite3_context* context, int, sqlite3_value** values) {
@@ -88,8 +88,8 @@ void right(sqlite3_context* context, int, sqlite3_value** values) {
     if (!count || *count < 0) return sqlite3_result_null(context);
     bool binary = isBinary(values[0]);
     std::string value = binary ? bytesOf(values[0]) : textOf(values[0]);
-    int64_t length = binary ? static_cast<int64_t>(value.size())
-                            : static_cast<int64_t>(characterCount(value));
+    int64_t length =
+        binary ? static_cast<int64_t>(value.size()) : static_cast<int64_t>(characterCount(value));
     resultSameKind(context, binary, slice(value, binary, length - *count, *count));
 }
 
@@ -147,15 +147,27 @@ void stuff(sqlite3_context* context, int, sqlite3_value** values) {
 
 char soundexCode(char c) {
     switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 'b': case 'f': case 'p': case 'v':
+        case 'b':
+        case 'f':
+        case 'p':
+        case 'v':
             return '1';
-        case 'c': case 'g': case 'j': case 'k': case 'q': case 's': case 'x': case 'z':
+        case 'c':
+        case 'g':
+        case 'j':
+        case 'k':
+        case 'q':
+        case 's':
+        case 'x':
+        case 'z':
             return '2';
-        case 'd': case 't':
+        case 'd':
+        case 't':
             return '3';
         case 'l':
             return '4';
-        case 'm': case 'n':
+        case 'm':
+        case 'n':
             return '5';
         case 'r':
             return '6';
@@ -278,15 +290,24 @@ void like(sqlite3_context* context, int count, sqlite3_value** values) {
 }
 
 constexpr FunctionSpec kStringFunctions[] = {
-    {"charindex", 2, true, charIndex},   {"charindex", 3, true, charIndex},
-    {"char_length", 1, true, charLength}, {"substring", 3, true, substring},
-    {"halden_right", 2, true, right},           {"space", 1, true, space},
-    {"replicate", 2, true, replicate},   {"reverse", 1, true, reverse},
-    {"stuff", 4, true, stuff},           {"soundex", 1, true, soundex},
-    {"difference", 2, true, difference}, {"patindex", 2, true, patIndex},
-    {"ascii", 1, true, ascii},           {"char", 1, true, character},
-    {"str", 1, true, str},               {"str", 2, true, str},
-    {"str", 3, true, str},               {"like", 2, true, like},
+    {"charindex", 2, true, charIndex},
+    {"charindex", 3, true, charIndex},
+    {"char_length", 1, true, charLength},
+    {"substring", 3, true, substring},
+    {"halden_right", 2, true, right},
+    {"space", 1, true, space},
+    {"replicate", 2, true, replicate},
+    {"reverse", 1, true, reverse},
+    {"stuff", 4, true, stuff},
+    {"soundex", 1, true, soundex},
+    {"difference", 2, true, difference},
+    {"patindex", 2, true, patIndex},
+    {"ascii", 1, true, ascii},
+    {"char", 1, true, character},
+    {"str", 1, true, str},
+    {"str", 2, true, str},
+    {"str", 3, true, str},
+    {"like", 2, true, like},
     {"like", 3, true, like},
 };
 

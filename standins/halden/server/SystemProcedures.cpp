@@ -22,8 +22,7 @@ bool fail(MessageSink& messages, int32_t number, const std::string& text) {
     return false;
 }
 
-bool addLogin(const Arguments& values, Session& session,
-              MessageSink& messages) {
+bool addLogin(const Arguments& values, Session& session, MessageSink& messages) {
     if (!session.isSystemAdministrator())
         return fail(messages, message::kPermissionDenied,
                     "Only the system administrator may add logins.");
@@ -48,8 +47,7 @@ bool requireOwner(Session& session, MessageSink& messages, const char* what) {
                 std::string("Only the database owner may add ") + what + ".");
 }
 
-bool addUser(const Arguments& values, Session& session,
-             MessageSink& messages) {
+bool addUser(const Arguments& values, Session& session, MessageSink& messages) {
     if (!requireOwner(session, messages, "users")) return false;
     LoginRecord login;
     if (!session.server().findLogin(*values[0], login))
@@ -77,8 +75,7 @@ bool addUser(const Arguments& values, Session& session,
     return true;
 }
 
-bool addGroup(const Arguments& values, Session& session,
-              MessageSink& messages) {
+bool addGroup(const Arguments& values, Session& session, MessageSink& messages) {
     if (!requireOwner(session, messages, "groups")) return false;
     std::string error;
     Catalog catalog = session.catalog("main");
@@ -106,8 +103,9 @@ const SystemProcedure kProcedures[] = {
 
 // The arguments by parameter, as texts; false with a message for an unknown name or a missing
 // one.
-bool bindArguments(const SystemProcedure& procedure, const std::vector<ProcedureArgument>& arguments,
-                   Arguments& values, MessageSink& messages) {
+bool bindArguments(const SystemProcedure& procedure,
+                   const std::vector<ProcedureArgument>& arguments, Arguments& values,
+                   MessageSink& messages) {
     values.assign(procedure.parameters.size(), std::nullopt);
     size_t position = 0;
     for (const ProcedureArgument& argument : arguments) {
@@ -141,8 +139,8 @@ bool bindArguments(const SystemProcedure& procedure, const std::vector<Procedure
 }  // namespace
 
 SystemOutcome runSystemProcedure(const std::string& name,
-                                 const std::vector<ProcedureArgument>& arguments,
-                                 Session& session, MessageSink& messages) {
+                                 const std::vector<ProcedureArgument>& arguments, Session& session,
+                                 MessageSink& messages) {
     for (const SystemProcedure& procedure : kProcedures) {
         if (strcasecmp(name.c_str(), procedure.name) != 0) continue;
         Arguments values;

@@ -12,7 +12,7 @@ namespace halden {
 enum class SystemOutcome { NotSystemProcedure, Succeeded, Failed };
 
 SystemOutcome runSystemProcedure(const std::string& name,
-                                 const std::vector<ProcedureArgument>& arguments,
-                                 Session& session, MessageSink& messages);
+                                 const std::vector<ProcedureArgument>& arguments, Session& session,
+                                 MessageSink& messages);
 
 }  // namespace halden

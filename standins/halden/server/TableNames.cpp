@@ -27,7 +27,8 @@ ServerMessage invalidObject(const std::string& written) {
 std::optional<int32_t> userIdIn(Session& session, const std::string& schema) {
     if (schema == "main") return session.user().uid;
     std::string error;
-    std::optional<UserRecord> user = session.catalog(schema).userForLogin(session.login().suid, error);
+    std::optional<UserRecord> user =
+        session.catalog(schema).userForLogin(session.login().suid, error);
     if (!user) return std::nullopt;
     return user->uid;
 }
@@ -47,9 +48,8 @@ bool resolveTableName(TranslationContext& context, const ObjectName& name,
     CollectedMessages attachMessages;
     std::string schema = session.schemaFor(database, attachMessages);
     if (schema.empty()) {
-        error = attachMessages.messages.empty()
-                    ? invalidObject(name.written())
-                    : attachMessages.messages.back();
+        error = attachMessages.messages.empty() ? invalidObject(name.written())
+                                                : attachMessages.messages.back();
         return false;
     }
     std::string lookupError;
@@ -91,15 +91,15 @@ const std::vector<ColumnInfo>& columnsOf(TranslationContext& context, TableRef& 
     ref.columns.emplace();
     if (ref.derived) return *ref.columns;
     std::string error;
-    StatementHandle query = prepareStatement(
-        context.session.handle(),
-        "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid", error);
+    StatementHandle query =
+        prepareStatement(context.session.handle(),
+                         "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid", error);
     if (query == nullptr) return *ref.columns;
     bindArguments(query.get(), {ref.table, ref.schema});
     while (sqlite3_step(query.get()) == SQLITE_ROW) {
-        ref.columns->push_back({columnText(query.get(), 0),
-                                columnTypeFromDeclared(columnText(query.get(), 1),
-                                                       context.session.textSize())});
+        ref.columns->push_back(
+            {columnText(query.get(), 0),
+             columnTypeFromDeclared(columnText(query.get(), 1), context.session.textSize())});
     }
     return *ref.columns;
 }

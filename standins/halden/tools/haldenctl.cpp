@@ -18,10 +18,11 @@ using namespace halden;
 namespace {
 
 int usage() {
-    std::cerr << "usage: haldenctl create-server NAME DIRECTORY\n"
-                 "       haldenctl create-database SERVER DATABASE\n"
-                 "       haldenctl add-login SERVER LOGIN [DEFAULT-DATABASE]   (password on stdin)\n"
-                 "       haldenctl run SERVER DATABASE FILE   (batches end at lines \"go\")\n";
+    std::cerr
+        << "usage: haldenctl create-server NAME DIRECTORY\n"
+           "       haldenctl create-database SERVER DATABASE\n"
+           "       haldenctl add-login SERVER LOGIN [DEFAULT-DATABASE]   (password on stdin)\n"
+           "       haldenctl run SERVER DATABASE FILE   (batches end at lines \"go\")\n";
     return 2;
 }
 
@@ -80,7 +81,8 @@ int run(const ServerDirectory& server, const std::string& database, const std::s
     for (const std::string& batch : batchesOf(file)) {
         if (batch.find_first_not_of(" \t\r\n") == std::string::npos) continue;
         if (runBatch(*session, batch, messages)) continue;
-        std::string text = messages.messages.empty() ? "the batch failed" : messages.messages.back().text;
+        std::string text =
+            messages.messages.empty() ? "the batch failed" : messages.messages.back().text;
         return fail(path + ": " + text + "\nin the batch:\n" + batch);
     }
     return 0;
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
         std::string database = args.size() == 4 ? args[3] : "";
         int32_t suid = 0;
         if (!server.addLogin(args[2], password, database, error, &suid)) return fail(error);
-        if (!database.empty() && !server.addUser(database, suid, args[2], error)) return fail(error);
+        if (!database.empty() && !server.addUser(database, suid, args[2], error))
+            return fail(error);
         return 0;
     }
     if (command == "run" && args.size() == 4) return run(server, args[2], args[3]);
