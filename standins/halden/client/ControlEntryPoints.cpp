@@ -41,20 +41,6 @@ bool addValue(Script& script, std::optional<std::string> value) {
     return true;
 }
 
-// Reads every result of a batch; false at the first failure.
-bool drain(ResultStream& stream) {
-    ResultHeader header;
-    Row row;
-    while (true) {
-        StreamStep step = stream.nextResult(header);
-        if (step == StreamStep::End) return true;
-        if (step != StreamStep::Ready || header.type == HAL_RESULT_FAILED) return false;
-        while ((step = stream.nextRow(row)) == StreamStep::Ready) {
-        }
-        if (step != StreamStep::End) return false;
-    }
-}
-
 }  // namespace
 
 extern "C" {
@@ -113,7 +99,7 @@ DB_EXPORT int32_t hal_ctl_run_sql(const char* server, const char* database, cons
     bool ran = false;
     if (session != nullptr) {
         SqlBatch batch(*session, sql, messages);
-        ran = drain(batch);
+        ran = readToEnd(batch);
     }
     if (!ran && !messages.messages.empty())
         copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0,

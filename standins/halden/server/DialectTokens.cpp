@@ -15,14 +15,23 @@ Token operatorToken(std::string text) {
     return Token{TokenKind::Operator, std::move(text), true};
 }
 
-Token stringToken(std::string_view value) {
-    std::string text = "'";
+namespace {
+
+// The text between two quotes, each inner quote doubled.
+std::string quotedWith(std::string_view value, char quote) {
+    std::string text(1, quote);
     for (char c : value) {
         text.push_back(c);
-        if (c == '\'') text.push_back('\'');
+        if (c == quote) text.push_back(quote);
     }
-    text.push_back('\'');
-    return Token{TokenKind::String, std::move(text), true};
+    text.push_back(quote);
+    return text;
+}
+
+}  // namespace
+
+Token stringToken(std::string_view value) {
+    return Token{TokenKind::String, quotedWith(value, '\''), true};
 }
 
 Token parameterToken(size_t number) {
@@ -30,13 +39,7 @@ Token parameterToken(size_t number) {
 }
 
 Token identifierToken(std::string_view name) {
-    std::string text = "\"";
-    for (char c : name) {
-        text.push_back(c);
-        if (c == '"') text.push_back('"');
-    }
-    text.push_back('"');
-    return Token{TokenKind::BracketedName, std::move(text), true};
+    return Token{TokenKind::BracketedName, quotedWith(name, '"'), true};
 }
 
 size_t closingParenthesis(const TokenList& tokens, size_t open, size_t end) {

@@ -27,6 +27,22 @@ constexpr const char* kMasterCatalog =
 
 constexpr size_t kMaxDatabaseName = 30;
 
+// A query of master by a name, stepped onto its row.
+struct MasterLookup {
+    DatabaseHandle master;
+    StatementHandle query;
+};
+
+// False when master cannot be read or the query gives no row.
+bool lookUpInMaster(const std::string& masterFile, const char* sql, const std::string& name,
+                    MasterLookup& lookup) {
+    std::string error;
+    lookup.master = openDatabaseFile(masterFile, false, error);
+    if (lookup.master == nullptr) return false;
+    lookup.query = prepareWithTexts(lookup.master.get(), sql, {name}, error);
+    return lookup.query != nullptr && sqlite3_step(lookup.query.get()) == SQLITE_ROW;
+}
+
 }  // namespace
 
 bool ServerDirectory::create(const std::string& path, std::string& error) {
@@ -140,49 +156,43 @@ bool ServerDirectory::createDatabase(const std::string& name, std::string& error
 
 bool ServerDirectory::checkLogin(const std::string& name, const std::string& password,
                                  LoginRecord& login) const {
-    std::string error;
-    DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
-    if (master == nullptr) return false;
-    StatementHandle query = prepareWithTexts(
-        master.get(), "SELECT suid, password, coalesce(dbname, '') FROM syslogins WHERE name = ?1",
-        {name}, error);
-    if (query == nullptr) return false;
-    if (sqlite3_step(query.get()) != SQLITE_ROW) {
+    MasterLookup found;
+    if (!lookUpInMaster(
+            masterFile(),
+            "SELECT suid, password, coalesce(dbname, '') FROM syslogins WHERE name = ?1", name,
+            found)) {
         // Spend the time of a hash all the same, so that unknown names do not answer sooner.
         verifyPassword(password, "$6$unknownlogin$");
         return false;
     }
-    if (!verifyPassword(password, columnText(query.get(), 1))) return false;
-    login.suid = sqlite3_column_int(query.get(), 0);
+    sqlite3_stmt* row = found.query.get();
+    if (!verifyPassword(password, columnText(row, 1))) return false;
+    login.suid = sqlite3_column_int(row, 0);
     login.name = name;
-    login.defaultDatabase = columnText(query.get(), 2);
+    login.defaultDatabase = columnText(row, 2);
     return true;
 }
 
 bool ServerDirectory::findDatabase(const std::string& name, DatabaseRecord& database) const {
-    std::string error;
-    DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
-    if (master == nullptr) return false;
-    StatementHandle query = prepareWithTexts(
-        master.get(), "SELECT dbid, name, suid FROM sysdatabases WHERE name = ?1", {name}, error);
-    if (query == nullptr || sqlite3_step(query.get()) != SQLITE_ROW) return false;
-    database.dbid = sqlite3_column_int(query.get(), 0);
-    database.name = columnText(query.get(), 1);
-    database.ownerSuid = sqlite3_column_int(query.get(), 2);
+    MasterLookup found;
+    if (!lookUpInMaster(masterFile(), "SELECT dbid, name, suid FROM sysdatabases WHERE name = ?1",
+                        name, found))
+        return false;
+    database.dbid = sqlite3_column_int(found.query.get(), 0);
+    database.name = columnText(found.query.get(), 1);
+    database.ownerSuid = sqlite3_column_int(found.query.get(), 2);
     return true;
 }
 
 bool ServerDirectory::findLogin(const std::string& name, LoginRecord& login) const {
-    std::string error;
-    DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
-    if (master == nullptr) return false;
-    StatementHandle query = prepareWithTexts(
-        master.get(), "SELECT suid, coalesce(dbname, '') FROM syslogins WHERE name = ?1", {name},
-        error);
-    if (query == nullptr || sqlite3_step(query.get()) != SQLITE_ROW) return false;
-    login.suid = sqlite3_column_int(query.get(), 0);
+    MasterLookup found;
+    if (!lookUpInMaster(masterFile(),
+                        "SELECT suid, coalesce(dbname, '') FROM syslogins WHERE name = ?1", name,
+                        found))
+        return false;
+    login.suid = sqlite3_column_int(found.query.get(), 0);
     login.name = name;
-    login.defaultDatabase = columnText(query.get(), 1);
+    login.defaultDatabase = columnText(found.query.get(), 1);
     return true;
 }
 

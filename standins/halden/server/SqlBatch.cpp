@@ -422,4 +422,17 @@ void SqlBatch::readColumn(int column, Row& row) {
     row.append(scratch_);
 }
 
+bool readToEnd(ResultStream& stream) {
+    ResultHeader header;
+    Row row;
+    while (true) {
+        StreamStep step = stream.nextResult(header);
+        if (step == StreamStep::End) return true;
+        if (step != StreamStep::Ready || header.type == HAL_RESULT_FAILED) return false;
+        while ((step = stream.nextRow(row)) == StreamStep::Ready) {
+        }
+        if (step != StreamStep::End) return false;
+    }
+}
+
 }  // namespace halden

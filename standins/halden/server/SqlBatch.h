@@ -74,4 +74,7 @@ class SqlBatch final : public ResultStream {
     bool nestedFailed_ = false;
 };
 
+// Reads every result and row of a stream; false at the first failure.
+bool readToEnd(ResultStream& stream);
+
 }  // namespace halden

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "halden/client.h"
 #include "server/InterfacesFile.h"
 #include "server/ServerDirectory.h"
 #include "server/Session.h"
@@ -55,21 +54,6 @@ std::vector<std::string> batchesOf(std::istream& file) {
     return batches;
 }
 
-// Reads every result of a batch; false at the first failure.
-bool runBatch(Session& session, const std::string& text, CollectedMessages& messages) {
-    SqlBatch batch(session, text, messages);
-    ResultHeader header;
-    Row row;
-    while (true) {
-        StreamStep step = batch.nextResult(header);
-        if (step == StreamStep::End) return true;
-        if (step != StreamStep::Ready || header.type == HAL_RESULT_FAILED) return false;
-        while ((step = batch.nextRow(row)) == StreamStep::Ready) {
-        }
-        if (step != StreamStep::End) return false;
-    }
-}
-
 int run(const ServerDirectory& server, const std::string& database, const std::string& path) {
     std::ifstream file(path);
     if (!file) return fail("cannot read " + path);
@@ -80,7 +64,8 @@ int run(const ServerDirectory& server, const std::string& database, const std::s
                                               : messages.messages.back().text);
     for (const std::string& batch : batchesOf(file)) {
         if (batch.find_first_not_of(" \t\r\n") == std::string::npos) continue;
-        if (runBatch(*session, batch, messages)) continue;
+        SqlBatch results(*session, batch, messages);
+        if (readToEnd(results)) continue;
         std::string text =
             messages.messages.empty() ? "the batch failed" : messages.messages.back().text;
         return fail(path + ": " + text + "\nin the batch:\n" + batch);
