@@ -226,6 +226,12 @@ TEST_F(CatalogTest, DescribingTablesAndViews) {
     EXPECT_STREQ(columns[0].name, "name");
     EXPECT_EQ(columns[0].datatype, HAL_DT_VARCHAR);
     EXPECT_EQ(columns[2].datatype, HAL_DT_MONEY);
+    // A view keeps its definition's literals and conversions in the text the engine keeps.
+    runSql(
+        "create view dated as select o.id, convert(varchar(12), o.orderdate, 101) as day,"
+        " \"Jan 5, 2020\" as since from orders o where o.code = 0x0A1B");
+    EXPECT_EQ(rows(command_, "SELECT * FROM dated"),
+              (Rows{{"10", "01/05/2020", "2020-01-05 00:00:00.000"}}));
     // The view keeps its outer join.
     EXPECT_EQ(rows(command_, "SELECT v.name, v.id FROM sales.dbo.custorders v WHERE v.id IS NULL"),
               (Rows{{"Baker", "NULL"}}));

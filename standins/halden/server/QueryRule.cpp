@@ -505,7 +505,10 @@ class QueryTranslator {
                     out.push_back(wordToken("NULL"));
                 }
                 out.push_back(punctuationToken(','));
-                out.push_back(parameterToken(context_.addParameter(Value::ofText("datetime"))));
+                out.push_back(
+                    context_.options.literalsInText
+                        ? stringToken("datetime")
+                        : parameterToken(context_.addParameter(Value::ofText("datetime"))));
             }
         }
         out.push_back(in_[close]);
