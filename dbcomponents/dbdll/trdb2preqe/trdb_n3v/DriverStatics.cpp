@@ -23,3 +23,9 @@
 //
 // Globals written only at run time (g_moduleHandle, g_initCount, g_initMode, g_messageResources,
 // g_localeName, g_legacyInstance, g_clientInitLock) need no place in this order.
+
+#include "n3v/ClientLoaders.h"
+
+// 6. The client-library loaders: each loads and binds its library as it is built.
+HalCSDll g_halCSDll;
+HalCTDll g_halCTDll;
