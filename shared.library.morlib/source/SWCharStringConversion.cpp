@@ -1,0 +1,78 @@
+// SWCharStringConversion.cpp - UTF-16 strings from narrow text in the current code page, and
+// their text into caller byte buffers; characters that do not convert become '?'.
+#include <cstring>
+
+#include "TextConversion.h"
+#include "morlib/SWCharString.h"
+#include "platform/CRuntime.h"
+
+namespace MorlibKQ500 {
+namespace {
+
+// Characters of a narrow text, a byte that does not convert counting as one.
+uint32_t countNarrowChars(const char* text) {
+    uint32_t count = 0;
+    char16_t ignored;
+    for (const char* at = text; *at != 0; ++count) at += internal::widenOneChar(at, ignored);
+    return count;
+}
+
+}  // namespace
+
+bool SWCharString::fromMBCS(const char* text) {
+    if (text == nullptr || text[0] == 0) {
+        makeEmpty();
+        return true;
+    }
+    internal::ErrnoGuard keepErrno;
+    size_t count = platform::crt::mbstowcs(nullptr, text, 0);
+    bool convertsWhole = count != platform::crt::kConversionError;
+    if (!convertsWhole) count = countNarrowChars(text);
+    // The new block is made before the old one goes, so a failed allocation keeps the old text.
+    Buffer* fresh = newBlock(uint64_t{count} + 1);
+    char16_t* out = fresh->chars();
+    if (convertsWhole) {
+        platform::crt::mbstowcs(out, text, count + 1);
+    } else {
+        size_t written = 0;
+        for (const char* at = text; *at != 0 && written < count; ++written) {
+            at += internal::widenOneChar(at, out[written]);
+        }
+    }
+    replaceBuffer(fresh);
+    setLength(static_cast<uint32_t>(count));
+    return true;
+}
+
+uint32_t SWCharString::getNBytesForMBCS() const {
+    return internal::narrowBytesNeeded(c_str());
+}
+
+uint32_t SWCharString::toMBCS(char* buffer, uint32_t size) const {
+    if (buffer == nullptr || size == 0) return 0;
+    internal::ErrnoGuard keepErrno;
+    size_t needed = platform::crt::wcstombs(nullptr, c_str(), 0);
+    if (needed != platform::crt::kConversionError && needed < size) {
+        platform::crt::wcstombs(buffer, c_str(), size);
+        buffer[needed] = 0;
+        return static_cast<uint32_t>(needed + 1);
+    }
+    // Character by character: '?' for what does not convert; a character that does not fit
+    // whole before the terminator's place fills the rest with '?'.
+    uint32_t written = 0;
+    char narrow[internal::kMaxNarrowCharBytes];
+    for (const char16_t* at = c_str(); *at != 0; ++at) {
+        int bytes = internal::narrowOneUnit(*at, narrow);
+        if (written + bytes >= size) {
+            std::memset(buffer + written, internal::kNarrowReplacement, size - 1 - written);
+            buffer[size - 1] = 0;
+            return size;
+        }
+        std::memcpy(buffer + written, narrow, bytes);
+        written += bytes;
+    }
+    buffer[written] = 0;
+    return written + 1;
+}
+
+}  // namespace MorlibKQ500

@@ -1,0 +1,39 @@
+// TextConversion.h - the character-by-character steps shared by the conversions between narrow
+// text in the current code page and UTF-16: what does not convert becomes '?'.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+
+namespace MorlibKQ500::internal {
+
+inline constexpr char kNarrowReplacement = '?';
+inline constexpr char16_t kWideReplacement = u'?';
+
+// Room for one character of any code page as wctomb writes it.
+inline constexpr int kMaxNarrowCharBytes = 8;
+
+// Keeps the caller's errno across the C runtime's conversion calls.
+class ErrnoGuard {
+  public:
+    ErrnoGuard() : saved_(errno) {}
+    ~ErrnoGuard() { errno = saved_; }
+    ErrnoGuard(const ErrnoGuard&) = delete;
+    ErrnoGuard& operator=(const ErrnoGuard&) = delete;
+
+  private:
+    int saved_;
+};
+
+// Bytes `text` needs in the current code page, terminator included; a character that does not
+// convert counts one byte (its '?').
+uint32_t narrowBytesNeeded(const char16_t* text);
+
+// One UTF-16 unit in the code page into `out`: its bytes, or '?' (one byte) when it has none.
+int narrowOneUnit(char16_t unit, char (&out)[kMaxNarrowCharBytes]);
+
+// The narrow character at `at` as one UTF-16 unit into `out` ('?' for a byte that does not
+// convert); answers the bytes consumed (at least 1; `at` is not the terminator).
+uint32_t widenOneChar(const char* at, char16_t& out);
+
+}  // namespace MorlibKQ500::internal
