@@ -30,7 +30,7 @@ int16_t SafeStrLen(const char* text) {
 }
 
 const char* NextCharacter(const char* text) {
-    if (*text == '\0') return text;
+    if (text == nullptr || *text == '\0') return text;
     if (isLeadByte(*text) && text[1] != '\0') return text + 2;
     return text + 1;
 }

@@ -37,7 +37,7 @@ char* StrDup(const char* text);
 size_t TrimTrailingBlanks(char* text);
 
 // The character after the one at `text` (two bytes on for a lead byte of a double-byte code page
-// that is followed by a trail byte, else one); `text` itself at the terminator.
+// that is followed by a trail byte, else one); `text` itself at the terminator (and for null).
 const char* NextCharacter(const char* text);
 
 // The last occurrence of a character, or null (also for a null text or the terminator). Only
