@@ -30,6 +30,15 @@ class LocaleScope {
     LocaleScope& operator=(const LocaleScope&) = delete;
 };
 
+// The thread's locale only, until the end of the scope.
+class ThreadLocaleScope {
+  public:
+    explicit ThreadLocaleScope(uint32_t lcid) { platform::setThreadLocaleOverride(lcid); }
+    ~ThreadLocaleScope() { platform::setThreadLocaleOverride(0); }
+    ThreadLocaleScope(const ThreadLocaleScope&) = delete;
+    ThreadLocaleScope& operator=(const ThreadLocaleScope&) = delete;
+};
+
 // The zone id the process's local zone is made from (LocalZoneEnvironment.cpp), with the rules
 // it has at kLocalZoneInstant: bias 300, daylight bias 240, the United States rule.
 inline constexpr const char* kLocalZoneId = "America/New_York";
