@@ -5,6 +5,7 @@
 
 #include "host/DriverLoader.h"
 #include "platform/Module.h"
+#include "platform/TerminalFrontEnd.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ int listExports(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    // The driver's dialogs and message boxes are answered on the terminal, when there is one.
+    platform::TerminalFrontEnd terminal = platform::TerminalFrontEnd::forStandardStreams();
+    platform::FrontEndScope frontEnd(&terminal);
     std::string command = argv[1];
     std::string driver = argc > 2 ? argv[2] : defaultDriverPath();
     if (command == "exports") return listExports(driver);

@@ -20,6 +20,8 @@ constexpr std::string_view kDeniedMark = "denied";
 constexpr std::string_view kDwordPrefix = "dword:";
 constexpr std::string_view kExpandPrefix = "expand:";
 constexpr std::string_view kHexPrefix = "hex:";
+constexpr std::string_view kTypedHexPrefix = "hex(";
+constexpr std::string_view kTypedHexClose = "):";
 constexpr size_t kMaxDwordDigits = 8;
 constexpr size_t kMaxByteDigits = 2;
 
@@ -86,7 +88,24 @@ std::optional<std::vector<uint8_t>> parseHexBytes(std::string_view list) {
     }
 }
 
-// `"Name"=data`, the data in one of the four forms; nothing for any other shape.
+// `hex(type):bytes`: the type in hexadecimal, 1 to 8 digits, then the bytes as `hex:` has them.
+std::optional<Value> parseTypedBytes(std::string_view data) {
+    data.remove_prefix(kTypedHexPrefix.size());
+    size_t close = data.find(kTypedHexClose);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::optional<uint32_t> type = parseHex(data.substr(0, close), kMaxDwordDigits);
+    if (!type) return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes =
+        parseHexBytes(data.substr(close + kTypedHexClose.size()));
+    if (!bytes) return std::nullopt;
+    Value value;
+    value.type = *type;
+    value.bytes = std::move(*bytes);
+    value.raw = true;
+    return value;
+}
+
+// `"Name"=data`, the data in one of the five forms; nothing for any other shape.
 std::optional<Value> parseValueLine(std::string_view line) {
     size_t nameEnd = line.find('"', 1);
     if (nameEnd == std::string_view::npos || nameEnd + 1 >= line.size() || line[nameEnd + 1] != '=')
@@ -115,6 +134,12 @@ std::optional<Value> parseValueLine(std::string_view line) {
         for (int shift = 0; shift < 32; shift += 8)
             value.bytes.push_back(static_cast<uint8_t>(*number >> shift));
         return value;
+    }
+    if (startsWith(data, kTypedHexPrefix)) {
+        std::optional<Value> typed = parseTypedBytes(data);
+        if (!typed) return std::nullopt;
+        typed->name = std::move(value.name);
+        return typed;
     }
     if (startsWith(data, kHexPrefix)) {
         std::optional<std::vector<uint8_t>> bytes = parseHexBytes(data.substr(kHexPrefix.size()));

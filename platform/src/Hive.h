@@ -15,7 +15,8 @@ struct Value {
     std::u16string name;
     uint32_t type = 0;
     std::u16string text;         // the string kinds, without terminator
-    std::vector<uint8_t> bytes;  // a dword (4 little-endian bytes) and binary values
+    std::vector<uint8_t> bytes;  // a dword (4 little-endian bytes), binary and raw values
+    bool raw = false;            // written as bytes of a stated type: given back as they stand
 };
 
 struct Key {

@@ -53,9 +53,41 @@ std::string loadedModuleFileName(ModuleHandle module) {
     return absolutePath(entry->l_name);
 }
 
+namespace {
+
+// The handle moduleOfAddress gives for a library the program linked is its link-map entry, which
+// the dynamic loader never opened: dlsym cannot search it. Opening the module again without
+// loading anything gives a handle it can; the extra reference is dropped after the lookup.
+class SearchableHandle {
+  public:
+    explicit SearchableHandle(ModuleHandle module) : handle_(module) {
+        if (module == programHandle()) return;
+        std::string file = loadedModuleFileName(module);
+        handle_ = file.empty() ? nullptr : dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        reopened_ = handle_ != nullptr;
+    }
+    ~SearchableHandle() {
+        if (reopened_) dlclose(handle_);
+    }
+    SearchableHandle(const SearchableHandle&) = delete;
+    SearchableHandle& operator=(const SearchableHandle&) = delete;
+    ModuleHandle get() const { return handle_; }
+
+  private:
+    ModuleHandle handle_;
+    bool reopened_ = false;
+};
+
+}  // namespace
+
 void* ownSymbol(ModuleHandle module, const char* name, std::string& error) {
+    SearchableHandle searchable(module);
+    if (searchable.get() == nullptr) {
+        error = std::string(name) + ": the module cannot be searched for symbols";
+        return nullptr;
+    }
     dlerror();
-    void* address = dlsym(module, name);
+    void* address = dlsym(searchable.get(), name);
     if (address == nullptr) {
         const char* reason = dlerror();
         error = reason != nullptr ? reason : std::string(name) + ": symbol has a null address";

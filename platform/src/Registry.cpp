@@ -45,8 +45,10 @@ RegistryStatus openKey(RegistryRoot root, std::u16string path, RegistryKey* key)
     return RegistryStatus::Ok;
 }
 
-// The bytes a value reads as in the given form: string kinds with their terminator.
+// The bytes a value reads as in the given form: string kinds with their terminator, unless the
+// hive wrote their bytes out itself.
 std::vector<uint8_t> valueData(const hive::Value& value, TextForm form) {
+    if (value.raw) return value.bytes;
     if (value.type != kRegistryString && value.type != kRegistryExpandString) return value.bytes;
     if (form == TextForm::Narrow) {
         std::string narrow = wideToNarrow(kAnsiCodePage, value.text);

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "PendingNumberText.h"
 #include "morlib/Assert.h"
 #include "morlib/LocaleDateText.h"
+#include "morlib/NumberStrings.h"
 #include "morlib/NumberText.h"
 #include "morlib/SDateTime.h"
 #include "morlib/SMBChar.h"
@@ -15,24 +15,23 @@ namespace MorlibKQ500 {
 namespace {
 
 constexpr uint32_t kPatternSlack = 8;
-constexpr int kCachedNumbers = 100;
-constexpr int kCachedTwoDigits = 10;
 constexpr int kHoursPerHalfDay = 12;
 
 // How a number is written: as it is, in at least two digits, or in at least three.
 enum class Digits { Plain = 1, Two = 2, Three = 3 };
 
+// Numbers below 100 from the shared cached texts; others through the decimal conversion.
 void appendNumber(SAnsiString& out, int value, Digits digits) {
-    if (value < 0 || value >= kCachedNumbers) {
+    if (value < 0 || value >= kNumberStringCount) {
         out += IntToSAnsiString(value, 10);
         return;
     }
-    if (digits == Digits::Three && value < kCachedNumbers) out += value < kCachedTwoDigits ? "00" : "0";
-    if (digits == Digits::Two && value < kCachedTwoDigits) {
-        out += internal::TwoDigitStrings(value);
+    if (digits == Digits::Three) out += value < kTwoDigitStringCount ? "00" : "0";
+    if (digits == Digits::Two && value < kTwoDigitStringCount) {
+        out += TwoDigitStrings(value);
         return;
     }
-    out += internal::NumberStrings(value);
+    out += NumberStrings(value);
 }
 
 // The parts of the instant that the letters read: the local wall time for the date and the

@@ -10,7 +10,7 @@
 #include "morlib/Assert.h"
 #include "morlib/LocaleDateText.h"
 #include "morlib/LocaleNames.h"
-#include "platform/Sync.h"
+#include "morlib/SpinLock.h"
 
 namespace MorlibKQ500 {
 namespace {
@@ -25,8 +25,8 @@ std::atomic<bool>& formatsRefused() {
     return refused;
 }
 
-platform::SpinLock& dateFormatLock() {
-    static platform::SpinLock lock;
+CSpinLock& dateFormatLock() {
+    static CSpinLock lock;
     return lock;
 }
 
@@ -86,7 +86,9 @@ icu::DateFormat* getDateFormat(uint32_t lcid, int style) {
         MORLIB_ASSERT_TEXT(false, "FALSE");
         return nullptr;
     }
-    platform::SpinLockGuard hold(dateFormatLock());
+    CSpinLock& lock = dateFormatLock();
+    lock.lock();
+    CSpinLockGuard hold(&lock);
     return createDateFormat(lcid, style);
 }
 

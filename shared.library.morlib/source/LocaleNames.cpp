@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "LocaleTable.h"
-#include "PendingNumberText.h"
+#include "morlib/CharClass.h"
 #include "morlib/SMBChar.h"
 #include "morlib/StringCase.h"
 #include "platform/CRuntime.h"
@@ -72,7 +72,7 @@ int parseLocaleName(const SAnsiString& name) {
         uint32_t bytes = character.getByteCount();
         char16_t unit = 0;
         bool alphanumeric = platform::crt::mbtowc(&unit, at, SMBChar::kMaxBytes) > 0 &&
-                            (internal::IsAlphaChar(unit) || internal::IsDigitChar(unit));
+                            (IsAlphaChar(unit) || IsDigitChar(unit));
         if (alphanumeric) {
             char cased[SMBChar::kMaxBytes + 1] = {};
             std::memcpy(cased, character.getBytes(), bytes);

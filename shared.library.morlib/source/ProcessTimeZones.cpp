@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "morlib/STimeZone.h"
-#include "platform/Sync.h"
+#include "morlib/SpinLock.h"
 
 namespace MorlibKQ500 {
 namespace {
@@ -16,8 +16,9 @@ template <const char* Description>
 const STimeZone& processZone() {
     static std::atomic<const STimeZone*> published{nullptr};
     if (const STimeZone* zone = published.load()) return *zone;
-    static platform::SpinLock lock;
-    platform::SpinLockGuard hold(lock);
+    static CSpinLock lock;
+    lock.lock();
+    CSpinLockGuard hold(&lock);
     static const STimeZone zone{SAnsiString(Description)};
     published.exchange(&zone);
     return zone;

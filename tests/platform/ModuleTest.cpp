@@ -210,6 +210,18 @@ TEST_F(ModuleTest, BindSymbolFindsOnlyTheModulesOwnExports) {
     platform::freeLibrary(module);
 }
 
+// A library the program links was never opened through the loader: its handle, found by an
+// address, must still be searchable (and searching it must not crash).
+TEST_F(ModuleTest, BindSymbolSearchesALinkedLibraryFoundByAnAddress) {
+    platform::ModuleHandle journalLibrary =
+        platform::moduleOfAddress(reinterpret_cast<const void*>(&journal::take));
+    ASSERT_NE(journalLibrary, nullptr);
+    EXPECT_EQ(platform::bindSymbol(journalLibrary, "_ZN7journal4takeB5cxx11Ev"),
+              reinterpret_cast<void*>(&journal::take));
+    EXPECT_EQ(platform::bindSymbol(journalLibrary, "malloc"), nullptr);
+    EXPECT_EQ(platform::bindSymbol(journalLibrary, "noSuchExport"), nullptr);
+}
+
 TEST_F(ModuleTest, BadHandlesAndNamesHaveDefinedAnswers) {
     int local = 0;
     void* notAModule = &local;

@@ -28,6 +28,8 @@ const char* const kUserHive =
     "\"Count\"=dword:0000002a\n"
     "\"Folder\"=expand:\"%HOME%/x\"\n"
     "\"Raw\"=hex:59,45,53\n"
+    "\"Unterminated\"=hex(1):59,45,53\n"
+    "\"RawExpand\"=hex(2):25,00\n"
     "\"Empty\"=\"\"\n"
     "\"Quoted\"=\"say \"hi\" C:\\bin\\\"\n"
     "[Locked] denied\n"
@@ -107,6 +109,9 @@ TEST_F(RegistryTest, ValuesComeBackRawWithTheirType) {
         {user, kHaldenKey, "Folder", RegistryStatus::Ok, platform::kRegistryExpandString,
          std::string("%HOME%/x\0", 9)},
         {user, kHaldenKey, "Raw", RegistryStatus::Ok, platform::kRegistryBinary, "YES"},
+        {user, kHaldenKey, "Unterminated", RegistryStatus::Ok, platform::kRegistryString, "YES"},
+        {user, kHaldenKey, "RawExpand", RegistryStatus::Ok, platform::kRegistryExpandString,
+         std::string("%\0", 2)},
         {user, kHaldenKey, "Empty", RegistryStatus::Ok, platform::kRegistryString,
          std::string(1, '\0')},
         {user, kHaldenKey, "Quoted", RegistryStatus::Ok, platform::kRegistryString,
@@ -188,7 +193,8 @@ TEST_F(RegistryTest, Utf16FormGivesUtf16TextAndTheSameOtherBytes) {
         const char16_t* name;
         std::string data;
     } raw[] = {
-        {u"Count", std::string("\x2a\0\0\0", 4)}, {u"Raw", "YES"}, {u"Folder", bytes(u"%HOME%/x")}};
+        {u"Count", std::string("\x2a\0\0\0", 4)}, {u"Raw", "YES"}, {u"Unterminated", "YES"},
+        {u"Folder", bytes(u"%HOME%/x")}};
     for (const auto& c : raw) {
         size = sizeof(text);
         ASSERT_EQ(platform::readRegistryValue(key, c.name, &type, text, &size), RegistryStatus::Ok);
@@ -314,6 +320,9 @@ TEST_F(RegistryTest, MalformedLinesAreIgnored) {
         "f=\"no quotes\"\n"
         "\"g\"=expand:nope\n"
         "\"k\"=hex:1,\n"
+        "\"l\"=hex(1:59\n"
+        "\"m\"=hex(zz):59\n"
+        "\"n\"=hex(4):5g\n"
         "garbage line\n"
         "[Broken] nonsense\n"
         "\"h\"=\"under a broken key line\"\n"
@@ -336,6 +345,9 @@ TEST_F(RegistryTest, MalformedLinesAreIgnored) {
         {"Good", "f", RegistryStatus::NotFound, ""},
         {"Good", "g", RegistryStatus::NotFound, ""},
         {"Good", "k", RegistryStatus::NotFound, ""},
+        {"Good", "l", RegistryStatus::NotFound, ""},
+        {"Good", "m", RegistryStatus::NotFound, ""},
+        {"Good", "n", RegistryStatus::NotFound, ""},
         {"Good", "h", RegistryStatus::NotFound, ""},
         {"Good", "i", RegistryStatus::Ok, ""},
         {"Good", "j", RegistryStatus::Ok, std::string("\x0a\0\0\0", 4)},

@@ -19,6 +19,8 @@ namespace platform {
 //   "Value"=expand:"%HOME%/x"   expandable string, given back unexpanded
 //   "Value"=dword:0000000a      32-bit number in hexadecimal, 1 to 8 digits
 //   "Value"=hex:59,45,53        binary: raw bytes, given back as they stand (no terminator)
+//   "Value"=hex(1):59,45,53     raw bytes of the type in parentheses (hexadecimal), given back
+//                               as they stand in both forms: a string without its terminator
 // Lines of any other shape are ignored, and so are the values that follow a malformed key line.
 // Key paths and value names match without regard to case; trailing backslashes of a key path
 // are ignored; a key named twice gathers the values of both, the later of two equal names wins.
