@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "DateTimeScopes.h"
+#include "ScratchFolder.h"
 #include "DateTimeText.h"
 #include "morlib/DayNumber.h"
 #include "morlib/SDate.h"
@@ -276,4 +278,15 @@ TEST(SDateTime, NowIsTheClockInUtc) {
         ClockScope clock(c.clock);
         EXPECT_EQ(utcText(SDateTime::now()), c.expected) << c.clock;
     }
+}
+
+TEST(SDateTime, TestingOffsetIsNotReadWhileTheSwitchIsOff) {
+    n3vtest::ScratchFolder scratch;
+    std::string hive = scratch.write(
+        "machine.reg",
+        "[Software\\Kelmor Brightledger\\Tarsel Zuzeriz for .NET Framework 4.0\\TESTING]\n"
+        "\"CheckTestingTimeOffset\"=\"0\"\n\"TestingTimeOffset\"=\"3600\"\n");
+    n3vtest::ScopedVariable machine("N3V_REGISTRY_MACHINE", hive.c_str());
+    ClockScope clock(kLocalZoneInstant);
+    EXPECT_EQ(utcText(SDateTime::now()), "2024-06-10 06:13:20.000");
 }
