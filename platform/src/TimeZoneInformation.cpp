@@ -41,8 +41,8 @@ SystemTime transitionDate(const icu::AnnualTimeZoneRule& rule) {
                                                     : kLastWeekOfMonth;  // -1: the last
     date.dayOfWeek = static_cast<uint16_t>(when->getRuleDayOfWeek() - UCAL_SUNDAY);
     date.hour = static_cast<uint16_t>(millisecondsInDay / kMillisecondsPerHour % 24);
-    date.minute = static_cast<uint16_t>(millisecondsInDay % kMillisecondsPerHour /
-                                        kMillisecondsPerMinute);
+    date.minute =
+        static_cast<uint16_t>(millisecondsInDay % kMillisecondsPerHour / kMillisecondsPerMinute);
     return date;
 }
 
@@ -77,14 +77,14 @@ bool currentTimeZoneInformation(TimeZoneInformation* info) {
     if (info == nullptr) return false;
     std::memset(info, 0, sizeof *info);
     std::string id = currentTimeZoneId();
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(id.data(), static_cast<int32_t>(id.size())))));
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
+        icu::StringPiece(id.data(), static_cast<int32_t>(id.size())))));
     if (zone == nullptr) return true;  // no memory for ICU: GMT
     icu::UnicodeString name;
-    copyName(info->standardName, zone->getDisplayName(false, icu::TimeZone::LONG,
-                                                      icu::Locale::getUS(), name));
-    copyName(info->daylightName, zone->getDisplayName(true, icu::TimeZone::LONG,
-                                                      icu::Locale::getUS(), name));
+    copyName(info->standardName,
+             zone->getDisplayName(false, icu::TimeZone::LONG, icu::Locale::getUS(), name));
+    copyName(info->daylightName,
+             zone->getDisplayName(true, icu::TimeZone::LONG, icu::Locale::getUS(), name));
     auto now = static_cast<UDate>(currentUtcMilliseconds());
     if (auto* rules = dynamic_cast<const icu::BasicTimeZone*>(zone.get()))
         fillRules(*rules, now, *info);

@@ -58,7 +58,8 @@ PatternFields fieldsOf(const SDateTime& instant, const STimeZone& zone) {
     if (fields.localTimeValid) {
         int32_t milliseconds = local.getTime().getMilliseconds();
         fields.hour = static_cast<int>(milliseconds / kMillisecondsPerHour);
-        fields.minute = static_cast<int>(milliseconds % kMillisecondsPerHour / kMillisecondsPerMinute);
+        fields.minute =
+            static_cast<int>(milliseconds % kMillisecondsPerHour / kMillisecondsPerMinute);
     }
     fields.storedDate = instant.getDate();
     fields.storedTimeValid = instant.getTime().isValid();
@@ -107,8 +108,9 @@ void appendLetterRun(SAnsiString& out, char letter, int n, const PatternFields& 
             return;
         case 'h':
             if (!f.localTimeValid) return;
-            appendNumber(out, f.hour % kHoursPerHalfDay == 0 ? kHoursPerHalfDay : f.hour % kHoursPerHalfDay,
-                         digitsOf(n));
+            appendNumber(
+                out, f.hour % kHoursPerHalfDay == 0 ? kHoursPerHalfDay : f.hour % kHoursPerHalfDay,
+                digitsOf(n));
             return;
         case 'm':
             if (f.localTimeValid) appendNumber(out, f.minute, digitsOf(n));
@@ -117,7 +119,8 @@ void appendLetterRun(SAnsiString& out, char letter, int n, const PatternFields& 
             if (f.storedTimeValid) appendNumber(out, f.second, digitsOf(n));
             return;
         case 'S':
-            if (f.storedTimeValid) appendNumber(out, f.milliseconds, n == 1 ? Digits::Plain : Digits::Three);
+            if (f.storedTimeValid)
+                appendNumber(out, f.milliseconds, n == 1 ? Digits::Plain : Digits::Three);
             return;
         case 't':
             if (!f.localTimeValid) return;

@@ -37,7 +37,8 @@ SDateTime SDateTime::now() {
 
 void SDateTime::move(int64_t days, int32_t rest) {
     bool dateWasValid = m_date.isValid();
-    if (dateWasValid) m_date = SDate::fromDayNumber(internal::moveDayNumber(m_date.getDayNumber(), days));
+    if (dateWasValid)
+        m_date = SDate::fromDayNumber(internal::moveDayNumber(m_date.getDayNumber(), days));
     if (!m_time.isValid()) return;
     int dayCarry;
     m_time = STime(internal::moveWithinDay(m_time.getMilliseconds(), rest, dayCarry));

@@ -34,7 +34,8 @@ bool isTestingTimeOffsetEnabled() {
 STimeInterval testingTimeOffset() {
     int64_t seconds = testingNumber(kOffsetValue);
     // An offset whose milliseconds do not fit in 64 bits would wrap: it is refused.
-    if (seconds > INT64_MAX / kMillisecondsPerSecond || seconds < INT64_MIN / kMillisecondsPerSecond)
+    if (seconds > INT64_MAX / kMillisecondsPerSecond ||
+        seconds < INT64_MIN / kMillisecondsPerSecond)
         return STimeInterval();
     return STimeInterval(seconds * kMillisecondsPerSecond);
 }

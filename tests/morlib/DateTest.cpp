@@ -6,8 +6,8 @@
 #include <string>
 
 #include "DateTimeScopes.h"
-#include "ScratchFolder.h"
 #include "DateTimeText.h"
+#include "ScratchFolder.h"
 #include "morlib/DayNumber.h"
 #include "morlib/SDate.h"
 #include "morlib/SDateTime.h"
@@ -19,7 +19,7 @@ using namespace MorlibKQ500;
 
 namespace {
 
-constexpr int64_t kJuly2024Noon = 1719835200000;    // 2024-07-01 12:00:00 UTC, daylight time
+constexpr int64_t kJuly2024Noon = 1719835200000;     // 2024-07-01 12:00:00 UTC, daylight time
 constexpr int64_t kJanuary2024Noon = 1705320000000;  // 2024-01-15 12:00:00 UTC, standard time
 
 const STimeZone& newYork() {
@@ -66,10 +66,9 @@ TEST(DayNumber, EveryDayFromYearOneToYear9999ComesBackAndFollowsTheDayBefore) {
         bool followsMonthEnd = nextDay == 1 && (nextMonth == month + 1 || nextMonth == 1);
         bool gregorianStart = year == 1582 && month == 10 && day == 4 && nextDay == 15;
         ASSERT_TRUE(followsInMonth || followsMonthEnd || gregorianStart)
-            << year << '-' << month << '-' << day << " then " << nextYear << '-' << nextMonth
-            << '-' << nextDay;
-        ASSERT_EQ(julianDayFromYMD(year, month, day), number)
-            << year << '-' << month << '-' << day;
+            << year << '-' << month << '-' << day << " then " << nextYear << '-' << nextMonth << '-'
+            << nextDay;
+        ASSERT_EQ(julianDayFromYMD(year, month, day), number) << year << '-' << month << '-' << day;
         year = nextYear, month = nextMonth, day = nextDay;
     }
 }
@@ -108,8 +107,8 @@ TEST(SDate, GivesItsPartsAndDayOfWeek) {
         int year, month, day, weekday;
     };
     const Case cases[] = {
-        {1970, 1, 1, 4}, {2000, 1, 1, 6},    {2024, 3, 10, 0},  {1582, 10, 15, 5},
-        {1582, 10, 4, 4}, {2009, 7, 4, 6},   {1, 1, 1, 6},      {-1, 12, 31, 5},
+        {1970, 1, 1, 4},  {2000, 1, 1, 6}, {2024, 3, 10, 0}, {1582, 10, 15, 5},
+        {1582, 10, 4, 4}, {2009, 7, 4, 6}, {1, 1, 1, 6},     {-1, 12, 31, 5},
     };
     for (const auto& c : cases) {
         SDate date(static_cast<int16_t>(c.year), static_cast<uint8_t>(c.month),

@@ -54,8 +54,7 @@ TEST(DateTimeFormat, LettersAndRunLengths) {
         {utc(2009, 7, 4, 0, 0), "[D-Y-T] x", "[D-Y-T] x"},
         {utc(2009, 7, 4, 0, 0), "", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatUtc(c.instant, c.pattern), c.expected) << c.pattern;
+    for (const auto& c : cases) EXPECT_EQ(formatUtc(c.instant, c.pattern), c.expected) << c.pattern;
 }
 
 TEST(DateTimeFormat, ShowsTheLocalWallTimeOfTheZoneButStoredSecondsAndEra) {
@@ -92,7 +91,7 @@ TEST(DateTimeFormat, YearsBeforeOneKeepTheirTwoDigitFormsInRange) {
         const char* expected;
     };
     const Case cases[] = {
-        {-45, "45 45 -45 BC"}, {-1, "1 01 -1 BC"},  {-100, "0 00 -100 BC"},
+        {-45, "45 45 -45 BC"}, {-1, "1 01 -1 BC"},   {-100, "0 00 -100 BC"},
         {5, "5 05 5 AD"},      {100, "0 00 100 AD"}, {-4713, "13 13 -4713 BC"},
     };
     for (const auto& c : cases) {
@@ -108,8 +107,13 @@ TEST(DateTimeFormat, WalksMultibytePatternsByCharacter) {
     // U+30C7 is 0x83 0x64 in code page 932: its second byte is the letter d.
     SDate date(2009, 7, 4);
     EXPECT_STREQ(date.format(SAnsiString("\x83\x64 d")).c_str(), "\x83\x64 4");
-    EXPECT_STREQ(date.format(SAnsiString("yyyy\x94\x4e" "M\x8c\x8e" "d\x93\xfa")).c_str(),
-                 "2009\x94\x4e" "7\x8c\x8e" "4\x93\xfa");
+    EXPECT_STREQ(date.format(SAnsiString("yyyy\x94\x4e"
+                                         "M\x8c\x8e"
+                                         "d\x93\xfa"))
+                     .c_str(),
+                 "2009\x94\x4e"
+                 "7\x8c\x8e"
+                 "4\x93\xfa");
 }
 
 TEST(DateTimeFormat, DateAndTimeFormatThemselves) {

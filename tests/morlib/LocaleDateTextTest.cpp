@@ -154,11 +154,11 @@ TEST(LocaleDateText, ChineseNamesInTheirCodePageAndQuestionMarksWhereTheyDoNotFi
     ThreadLocaleScope locale(kChineseChina);
     {
         CodePageScope chinese(936);
-        EXPECT_STREQ(weekdayName(0).c_str(), "\xD0\xC7\xC6\xDA\xC8\xD5");  // 星期日
-        EXPECT_STREQ(monthName(7).c_str(), "\xC6\xDF\xD4\xC2");            // 七月
-        EXPECT_STREQ(monthAbbreviation(7).c_str(), "7\xD4\xC2");           // 7月
-        EXPECT_STREQ(amPmDesignator(false).c_str(), "\xCF\xC2\xCE\xE7");   // 下午
-        EXPECT_STREQ(amPmShortDesignator(false).c_str(), "\xCF\xC2");      // 下
+        EXPECT_STREQ(weekdayName(0).c_str(), "\xD0\xC7\xC6\xDA\xC8\xD5");      // 星期日
+        EXPECT_STREQ(monthName(7).c_str(), "\xC6\xDF\xD4\xC2");                // 七月
+        EXPECT_STREQ(monthAbbreviation(7).c_str(), "7\xD4\xC2");               // 7月
+        EXPECT_STREQ(amPmDesignator(false).c_str(), "\xCF\xC2\xCE\xE7");       // 下午
+        EXPECT_STREQ(amPmShortDesignator(false).c_str(), "\xCF\xC2");          // 下
         EXPECT_STREQ(eraText(SDate(2009, 7, 4)).c_str(), "\xB9\xAB\xD4\xAA");  // 公元
     }
     EXPECT_STREQ(monthAbbreviation(7).c_str(), "7?");  // code page 1252

@@ -55,8 +55,8 @@ class TestingClockTest : public ::testing::Test {
 
     // How far the current time is from the platform's clock, in milliseconds.
     static int64_t shift() {
-        SDateTime clock = SDateTime(SDate::fromDayNumber(kEpochDayNumber), STime(0)) +
-                          STimeInterval(kClock);
+        SDateTime clock =
+            SDateTime(SDate::fromDayNumber(kEpochDayNumber), STime(0)) + STimeInterval(kClock);
         SDateTime now = SDateTime::now();
         return (int64_t{now.getDate().getDayNumber()} - clock.getDate().getDayNumber()) *
                    kMillisecondsPerDay +
@@ -97,9 +97,8 @@ TEST_F(TestingClockTest, RefusesOffsetsWhoseMillisecondsDoNotFit) {
         bool refused;
     };
     const Case cases[] = {
-        {"9223372036854775", false},  {"9223372036854776", true},
-        {"-9223372036854775", false}, {"-9223372036854776", true},
-        {"9223372036854775807", true}, {"-9223372036854775808", true},
+        {"9223372036854775", false}, {"9223372036854776", true},    {"-9223372036854775", false},
+        {"-9223372036854776", true}, {"9223372036854775807", true}, {"-9223372036854775808", true},
     };
     for (const auto& c : cases) {
         writeTestingValues("\"TestingTimeOffset\"=\"" + std::string(c.value) + "\"\n");

@@ -78,7 +78,7 @@ TEST_F(OverridesTest, AbbreviatedLanguageNameOfALocaleOrOfTheUser) {
         const char* expected;
     };
     const Case cases[] = {
-        {1033, "ENU"}, {2057, "ENG"}, {3079, "DEA"}, {9, "EN"},  {2052, "ZHC"},
+        {1033, "ENU"}, {2057, "ENG"}, {3079, "DEA"}, {9, "EN"},    {2052, "ZHC"},
         {1028, "ZHT"}, {0, ""},       {0xFFFF, ""},  {0x1234, ""},
     };
     for (const auto& c : cases)

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-inline constexpr uint32_t kDefaultUserLocale = 1033;  // English (United States)
+inline constexpr uint32_t kDefaultUserLocale = 1033;   // English (United States)
 inline constexpr uint32_t kUserDefaultLocale = 0x400;  // names "the user's locale" in a call
 
 // The user's locale: the test override (Overrides.h), else kDefaultUserLocale.
