@@ -27,11 +27,6 @@ const STimeZone& newYork() {
     return zone;
 }
 
-SDateTime utc(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0) {
-    return SDateTime(static_cast<int16_t>(year), static_cast<uint8_t>(month),
-                     static_cast<uint8_t>(day), hour, minute, second, ms, getUtcTimeZone());
-}
-
 }  // namespace
 
 TEST(DayNumber, MatchesTheCalendar) {

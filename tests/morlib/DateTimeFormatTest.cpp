@@ -4,17 +4,13 @@
 
 #include "CodePageScope.h"
 #include "DateTimeScopes.h"
+#include "DateTimeText.h"
 #include "morlib/SDateTime.h"
 #include "morlib/STimeZone.h"
 
 using namespace MorlibKQ500;
 
 namespace {
-
-SDateTime utc(int year, int month, int day, int hour, int minute, int second = 0, int ms = 0) {
-    return SDateTime(static_cast<int16_t>(year), static_cast<uint8_t>(month),
-                     static_cast<uint8_t>(day), hour, minute, second, ms, getUtcTimeZone());
-}
 
 std::string formatUtc(const SDateTime& instant, const char* pattern) {
     return instant.format(SAnsiString(pattern), getUtcTimeZone()).c_str();

@@ -1,5 +1,5 @@
-// DateTimeText.h - a date-time of the tests written out by the tests' own means, so that the
-// date arithmetic is checked without the library's formatter.
+// DateTimeText.h - date-times of the tests: made from UTC parts, and written out by the tests' own
+// means, so that the date arithmetic is checked without the library's formatter.
 #pragma once
 
 #include <iomanip>
@@ -7,6 +7,15 @@
 #include <string>
 
 #include "morlib/SDateTime.h"
+#include "morlib/STimeZone.h"
+
+// The UTC instant of these parts.
+inline MorlibKQ500::SDateTime utc(int year, int month, int day, int hour, int minute,
+                                  int second = 0, int ms = 0) {
+    return MorlibKQ500::SDateTime(static_cast<int16_t>(year), static_cast<uint8_t>(month),
+                                  static_cast<uint8_t>(day), hour, minute, second, ms,
+                                  MorlibKQ500::getUtcTimeZone());
+}
 
 // "yyyy-mm-dd hh:mm:ss.mmm" of the stored (UTC) parts; "invalid" for an invalid part.
 inline std::string utcText(const MorlibKQ500::SDateTime& instant) {

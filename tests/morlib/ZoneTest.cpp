@@ -13,11 +13,6 @@ using namespace MorlibKQ500;
 
 namespace {
 
-SDateTime utc(int year, int month, int day, int hour, int minute, int second = 0) {
-    return SDateTime(static_cast<int16_t>(year), static_cast<uint8_t>(month),
-                     static_cast<uint8_t>(day), hour, minute, second, 0, getUtcTimeZone());
-}
-
 struct DescriptionCase {
     const char* text;
     const char* standardName;
