@@ -94,7 +94,9 @@ void STimeZone::parseDescription(const char* text) {
     if (cursor.current() == ',') {
         cursor.skip();
         cursor.skipSpaces();
-        m_daylightBias = static_cast<int16_t>(m_bias + cursor.readNumber());
+        // Kept in 16 bits, as the bias is; the sum wraps rather than overflows.
+        m_daylightBias = static_cast<int16_t>(static_cast<uint32_t>(m_bias) +
+                                              static_cast<uint32_t>(cursor.readNumber()));
     } else {
         m_daylightBias = static_cast<int16_t>(m_bias - kDefaultDaylightSaving);
     }

@@ -73,6 +73,8 @@ TEST(ZoneText, KeepsBiasesInSixteenBits) {
     EXPECT_EQ(zone.getDaylightBias(), static_cast<int16_t>(static_cast<int16_t>(70000) + 70000));
     STimeZone huge(SAnsiString("Huge,99999999999999999999"));  // wraps, no fault
     EXPECT_EQ(huge.getStandardName(), SAnsiString("Huge"));
+    STimeZone largest(SAnsiString("X,1,Y,2147483647"));
+    EXPECT_EQ(largest.getDaylightBias(), 0);  // 0x80000000 in 16 bits
 }
 
 TEST(ZoneDaylight, DefaultRuleChangesAtTheSecondSundayOfMarchAndFirstOfNovember) {
