@@ -2,12 +2,13 @@
 // yield of the time slice after each round, built on the platform's processor services.
 #include "morlib/SpinLock.h"
 
+#include "morlib/ProcessorCount.h"
 #include "platform/Processor.h"
 
 namespace MorlibKQ500 {
 
 CSpinLock::CSpinLock()
-    : multiProcessor(platform::processorCount() > 1 ? 1 : 0), lockWord(0), spinCount(kSpinCount) {
+    : multiProcessor(getProcessorCount() > 1 ? 1 : 0), lockWord(0), spinCount(kSpinCount) {
     lockWord.exchange(0);
 }
 
