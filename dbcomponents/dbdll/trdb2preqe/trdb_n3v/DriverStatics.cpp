@@ -25,6 +25,7 @@
 // g_localeName, g_legacyInstance, g_clientInitLock) need no place in this order.
 
 #include "n3v/ClientLoaders.h"
+#include "n3v/HostByteOrder.h"
 #include "n3v/LanguageStore.h"
 #include "n3v/ResDllCache.h"
 
@@ -36,3 +37,6 @@ ResDllCache g_resDllCache;
 // 6. The client-library loaders: each loads and binds its library as it is built.
 HalCSDll g_halCSDll;
 HalCTDll g_halCTDll;
+
+// 7. The byte order of the machine, for the UTF-16 column reader.
+uint8_t g_bigEndianHost = FirstByteOfOneIsZero();
