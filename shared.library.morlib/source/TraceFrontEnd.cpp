@@ -33,6 +33,17 @@ bool IsTraceEnabled(int /*level*/, const char* /*sourceFilePath*/) {
 void TraceMessage(int /*level*/, const char* /*sourceFile*/, int /*line*/,
                   const SAnsiString& /*text*/) {}
 
+void TraceFormat(const char* format, const SFormatArg& arg1, const SFormatArg& arg2,
+                 const SFormatArg& arg3, const SFormatArg& arg4, const SFormatArg& arg5,
+                 const SFormatArg& arg6, const SFormatArg& arg7, const SFormatArg& arg8,
+                 const SFormatArg& arg9, const SFormatArg& arg10, const SFormatArg& arg11,
+                 const SFormatArg& arg12) {
+    SAnsiString text;
+    FormatMessageArgs(text, format, arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8, arg9, arg10,
+                      arg11, arg12);
+    TraceMessage(kTraceGeneral, nullptr, 0, text);
+}
+
 int dispatchTrace(int /*level*/, const SAnsiString& /*text*/) {
     return 0;
 }

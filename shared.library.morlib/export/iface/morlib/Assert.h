@@ -32,3 +32,11 @@ void ReportAssertFailure(const char* sourceFile, int line, const char* expressio
         if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition))                        \
             ::MorlibKQ500::ReportAssertWithMessage(__FILE_NAME__, __LINE__, #condition, message); \
     } while (0)
+
+// A check of a condition computed beforehand (the result of a call that runs in any case),
+// reported with `text` as the expression that names it.
+#define MORLIB_ASSERT_TEXT(condition, text)                                \
+    do {                                                                   \
+        if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition)) \
+            ::MorlibKQ500::ReportAssert(__FILE_NAME__, __LINE__, text);    \
+    } while (0)

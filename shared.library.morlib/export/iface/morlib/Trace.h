@@ -2,6 +2,7 @@
 // a trace line, and the dispatch of finished texts to the sinks of the process's trace manager.
 #pragma once
 
+#include "morlib/FormatMessageArgs.h"
 #include "morlib/SAnsiString.h"
 
 namespace MorlibKQ500 {
@@ -18,6 +19,14 @@ bool IsTraceEnabled(int level, const char* sourceFilePath);
 // Sends `text` at `level`; level-0 texts are prefixed with "(file:line): " when a file and a
 // line are given, then "trace message: ".
 void TraceMessage(int level, const char* sourceFile, int line, const SAnsiString& text);
+
+// Formats with FormatMessageArgs and sends the text at level 0 without a file and line.
+void TraceFormat(const char* format, const SFormatArg& arg1 = {}, const SFormatArg& arg2 = {},
+                 const SFormatArg& arg3 = {}, const SFormatArg& arg4 = {},
+                 const SFormatArg& arg5 = {}, const SFormatArg& arg6 = {},
+                 const SFormatArg& arg7 = {}, const SFormatArg& arg8 = {},
+                 const SFormatArg& arg9 = {}, const SFormatArg& arg10 = {},
+                 const SFormatArg& arg11 = {}, const SFormatArg& arg12 = {});
 
 // Hands a finished text to the sinks: 1 when it ran, 0 without a manager or when re-entered.
 int dispatchTrace(int level, const SAnsiString& text);

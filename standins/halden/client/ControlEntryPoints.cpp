@@ -1,0 +1,267 @@
+// ControlEntryPoints.cpp - the exported hal_ctl_ functions of the test control interface: fixtures
+// on disk, the recorded texts, scripts and faults.
+#include <optional>
+#include <string>
+
+#include "ConnectionRegistry.h"
+#include "ControlState.h"
+#include "HalConnection.h"
+#include "common/BoundedText.h"
+#include "halden/control.h"
+#include "platform/Abi.h"
+#include "server/InterfacesFile.h"
+#include "server/ServerDirectory.h"
+#include "server/Session.h"
+#include "server/SqlBatch.h"
+#include "values/ValueCodec.h"
+
+using namespace halden;
+
+namespace {
+
+bool findServer(const char* server, std::string& directory) {
+    return server != nullptr && findServerDirectory(server, directory);
+}
+
+std::string textOrEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+bool isScriptResultType(int32_t type) {
+    return type >= HAL_RESULT_ROWS && type <= HAL_RESULT_FAILED;
+}
+
+// Adds a value to the row added last of the result added last.
+bool addValue(Script& script, std::optional<std::string> value) {
+    if (script.results.empty() || script.results.back().rows.empty()) return false;
+    ScriptedResult& result = script.results.back();
+    auto& row = result.rows.back();
+    if (row.size() >= result.columns.size()) return false;
+    row.push_back(std::move(value));
+    return true;
+}
+
+// Reads every result of a batch; false at the first failure.
+bool drain(ResultStream& stream) {
+    ResultHeader header;
+    Row row;
+    while (true) {
+        StreamStep step = stream.nextResult(header);
+        if (step == StreamStep::End) return true;
+        if (step != StreamStep::Ready || header.type == HAL_RESULT_FAILED) return false;
+        while ((step = stream.nextRow(row)) == StreamStep::Ready) {
+        }
+        if (step != StreamStep::End) return false;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+DB_EXPORT void hal_ctl_set_interfaces_file(const char* path) {
+    overrideInterfacesFile(textOrEmpty(path));
+}
+
+DB_EXPORT int32_t hal_ctl_create_server(const char* name, const char* directory) {
+    if (name == nullptr || directory == nullptr) return 0;
+    std::string error;
+    return ServerDirectory::create(directory, error) && registerServer(name, directory, error) ? 1
+                                                                                               : 0;
+}
+
+DB_EXPORT int32_t hal_ctl_add_login(const char* server, const char* login, const char* password,
+                                    const char* defaultDatabase) {
+    std::string directory, error;
+    if (!findServer(server, directory) || login == nullptr || password == nullptr) return 0;
+    return ServerDirectory(directory).addLogin(login, password, textOrEmpty(defaultDatabase), error)
+               ? 1
+               : 0;
+}
+
+DB_EXPORT int32_t hal_ctl_create_database(const char* server, const char* database) {
+    std::string directory, error;
+    if (!findServer(server, directory) || database == nullptr) return 0;
+    return ServerDirectory(directory).createDatabase(database, error) ? 1 : 0;
+}
+
+DB_EXPORT int32_t hal_ctl_run_sql(const char* server, const char* database, const char* sql,
+                                  char* error, int32_t errorLength) {
+    copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0, "");
+    std::string directory;
+    if (!findServer(server, directory) || database == nullptr || sql == nullptr) {
+        copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0,
+                    "unknown server or no SQL");
+        return 0;
+    }
+    CollectedMessages messages;
+    std::unique_ptr<Session> session =
+        Session::openInternal(ServerDirectory(directory), database, messages);
+    bool ran = false;
+    if (session != nullptr) {
+        SqlBatch batch(*session, sql, messages);
+        ran = drain(batch);
+    }
+    if (!ran && !messages.messages.empty())
+        copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0,
+                    messages.messages.back().text);
+    return ran ? 1 : 0;
+}
+
+DB_EXPORT int32_t hal_ctl_connection_count(void) {
+    return ControlState::instance().connectionCount();
+}
+
+DB_EXPORT int32_t hal_ctl_connection_id(HalConnection* connection) {
+    return connectionRegistry().contains(connection) ? connection->id : 0;
+}
+
+DB_EXPORT int32_t hal_ctl_command_count(int32_t connectionId) {
+    return ControlState::instance().commandCount(connectionId);
+}
+
+DB_EXPORT int32_t hal_ctl_command_text(int32_t connectionId, int32_t index, char* buffer,
+                                       int32_t bufferLength) {
+    std::string text;
+    if (!ControlState::instance().commandText(connectionId, index, text)) return -1;
+    copyBounded(buffer, bufferLength > 0 ? static_cast<size_t>(bufferLength) : 0, text);
+    return static_cast<int32_t>(text.size());
+}
+
+DB_EXPORT int32_t hal_ctl_last_init_version(void) {
+    return ControlState::instance().lastInitVersion();
+}
+
+DB_EXPORT int32_t hal_ctl_script(const char* text, int32_t match, int32_t uses) {
+    if (text == nullptr || (match != HAL_CTL_MATCH_EXACT && match != HAL_CTL_MATCH_PREFIX) ||
+        uses < 0)
+        return 0;
+    return ControlState::instance().addScript(text, match == HAL_CTL_MATCH_PREFIX, uses);
+}
+
+DB_EXPORT int32_t hal_ctl_script_result(int32_t script, int32_t resultType) {
+    if (!isScriptResultType(resultType)) return 0;
+    return ControlState::instance().editScript(script, [&](Script& edited) {
+        ScriptedResult result;
+        result.type = resultType;
+        edited.results.push_back(std::move(result));
+        return true;
+    });
+}
+
+DB_EXPORT int32_t hal_ctl_script_column(int32_t script, const char* name, int32_t datatype,
+                                        int32_t maxLength, int32_t precision, int32_t scale) {
+    return ControlState::instance().editScript(script, [&](Script& edited) {
+        if (edited.results.empty() || !edited.results.back().rows.empty()) return false;
+        ColumnDescription column;
+        column.name = textOrEmpty(name);
+        column.type.datatype = datatype;
+        column.type.maxLength = maxLength;
+        column.type.precision = precision;
+        column.type.scale = scale;
+        edited.results.back().columns.push_back(std::move(column));
+        return true;
+    });
+}
+
+DB_EXPORT int32_t hal_ctl_script_row(int32_t script) {
+    return ControlState::instance().editScript(script, [&](Script& edited) {
+        if (edited.results.empty()) return false;
+        edited.results.back().rows.emplace_back();
+        return true;
+    });
+}
+
+DB_EXPORT int32_t hal_ctl_script_value(int32_t script, const void* bytes, int32_t length) {
+    if (bytes != nullptr && length < 0) return 0;
+    return ControlState::instance().editScript(script, [&](Script& edited) {
+        if (bytes == nullptr) return addValue(edited, std::nullopt);
+        return addValue(edited,
+                        std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));
+    });
+}
+
+DB_EXPORT int32_t hal_ctl_script_text(int32_t script, const char* text) {
+    return ControlState::instance().editScript(script, [&](Script& edited) {
+        if (text == nullptr) return addValue(edited, std::nullopt);
+        if (edited.results.empty() || edited.results.back().rows.empty()) return false;
+        const ScriptedResult& result = edited.results.back();
+        size_t column = result.rows.back().size();
+        if (column >= result.columns.size()) return false;
+        const ColumnType& type = result.columns[column].type;
+        if (!isKnownDatatype(type.datatype)) return addValue(edited, std::string(text));
+        ValueTarget target;
+        target.datatype = type.datatype;
+        target.precision = type.precision > 0 ? type.precision : kDefaultNumericPrecision;
+        target.scale = type.scale;
+        std::string stored;
+        if (encodeValue(Value::ofText(text), target, stored) == EncodeOutcome::Failed) return false;
+        return addValue(edited, std::move(stored));
+    });
+}
+
+DB_EXPORT int32_t hal_ctl_script_message(int32_t script, int32_t number, int32_t severity,
+                                         int32_t state, const char* text) {
+    ServerMessage message{number, severity, state, textOrEmpty(text), 1};
+    return ControlState::instance().editScript(script, [&](Script& edited) {
+        if (edited.results.empty())
+            edited.leadingMessages.push_back(message);
+        else
+            edited.results.back().messages.push_back(message);
+        return true;
+    });
+}
+
+DB_EXPORT int32_t hal_ctl_script_busy(int32_t script, int32_t at) {
+    if (at != HAL_CTL_AT_SEND && at != HAL_CTL_AT_RESULTS && at != HAL_CTL_AT_FETCH) return 0;
+    return ControlState::instance().editScript(script, [&](Script& edited) {
+        edited.busyAt = at;
+        return true;
+    });
+}
+
+DB_EXPORT int32_t hal_ctl_script_delay(int32_t script, int32_t milliseconds) {
+    if (milliseconds < 0) return 0;
+    return ControlState::instance().editScript(script, [&](Script& edited) {
+        edited.delayMilliseconds = milliseconds;
+        return true;
+    });
+}
+
+DB_EXPORT int32_t hal_ctl_fail_connect(int32_t kind, int32_t number, int32_t severity,
+                                       const char* text) {
+    if ((kind != HAL_MESSAGE_SERVER && kind != HAL_MESSAGE_CLIENT) || text == nullptr) return 0;
+    ControlState::instance().setConnectFault({kind, number, severity, text});
+    return 1;
+}
+
+DB_EXPORT int32_t hal_ctl_lose_connection_after_rows(int32_t rows) {
+    if (rows < 0) return 0;
+    ControlState::instance().loseConnectionAfterRows(rows);
+    return 1;
+}
+
+DB_EXPORT int32_t hal_ctl_cancel_busy(int32_t times) {
+    if (times < 0) return 0;
+    ControlState::instance().setCancelBusy(times);
+    return 1;
+}
+
+DB_EXPORT int32_t hal_ctl_fail_next_allocation(int32_t kind) {
+    if (kind != HAL_CTL_ALLOC_INIT && kind != HAL_CTL_ALLOC_CONNECTION &&
+        kind != HAL_CTL_ALLOC_COMMAND)
+        return 0;
+    ControlState::instance().failNextAllocation(kind);
+    return 1;
+}
+
+DB_EXPORT int32_t hal_ctl_refuse_property(int32_t property) {
+    ControlState::instance().refuseProperty(property);
+    return 1;
+}
+
+DB_EXPORT void hal_ctl_reset(void) {
+    ControlState::instance().reset();
+}
+
+}  // extern "C"

@@ -1,0 +1,28 @@
+// ContextRecord.h - what a HalContext is: made by the common-services library, initialised by
+// the client library, which hangs its own state on it and leaves a release for cs_ctx_drop.
+#pragma once
+
+#include <cstdint>
+
+#include "halden/client.h"
+
+struct HalContext {
+    uint32_t magic;
+    int32_t version;
+    // Set by ct_init: the client library's state for this context and how to release it. Both
+    // libraries are built from these sources, so the record means the same to each.
+    void* clientState;
+    void (*releaseClientState)(void* state);
+};
+
+namespace halden {
+inline constexpr uint32_t kContextMagic = 0x48434458u;  // "HCDX"
+
+inline bool isLiveContext(const HalContext* context) {
+    return context != nullptr && context->magic == kContextMagic;
+}
+
+inline bool isSupportedVersion(int32_t version) {
+    return version == HAL_VERSION_CURRENT || version == HAL_VERSION_EARLIER;
+}
+}  // namespace halden

@@ -1,0 +1,132 @@
+// CommonServicesEntryPoints.cpp - the exported cs_ functions: contexts, conversion between
+// datatypes, and taking a date-time apart.
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "common/ContextRecord.h"
+#include "cs/ContextFaults.h"
+#include "halden/client.h"
+#include "platform/Abi.h"
+#include "values/CivilCalendar.h"
+#include "values/ValueCodec.h"
+
+namespace {
+
+using namespace halden;
+
+constexpr int32_t kDefaultNumericPrecision = 18;
+constexpr int32_t kDefaultNumericScale = 0;
+
+// The length of a conversion source: the format's maximum length for variable forms, or up to
+// the terminator for NUL-terminated text.
+size_t sourceLength(const HalDataFormat& format, const void* source) {
+    size_t fixed = fixedLengthOf(format.datatype);
+    if (fixed != 0) return fixed;
+    if (format.maxLength == HAL_NUL_TERMINATED || format.format == HAL_FMT_NUL_TERMINATED) {
+        size_t limit =
+            format.maxLength > 0 ? static_cast<size_t>(format.maxLength) : std::string::npos;
+        const char* text = static_cast<const char*>(source);
+        size_t length = 0;
+        while (length < limit && text[length] != '\0') ++length;
+        return length;
+    }
+    return format.maxLength > 0 ? static_cast<size_t>(format.maxLength) : 0;
+}
+
+ValueTarget targetFor(const HalDataFormat& destination, const Value& value) {
+    ValueTarget target;
+    target.datatype = destination.datatype;
+    size_t fixed = fixedLengthOf(destination.datatype);
+    target.maxLength = fixed != 0 ? static_cast<int32_t>(fixed) : destination.maxLength;
+    target.nulTerminated = destination.format == HAL_FMT_NUL_TERMINATED;
+    if (destination.precision == HAL_PRECISION_FROM_SOURCE ||
+        destination.scale == HAL_PRECISION_FROM_SOURCE) {
+        bool fromNumeric = value.kind == Value::Kind::Decimal && value.decimalPrecision > 0;
+        target.precision = fromNumeric ? value.decimalPrecision : kDefaultNumericPrecision;
+        target.scale = fromNumeric ? value.decimal.scale() : kDefaultNumericScale;
+    } else if (destination.precision == HAL_PRECISION_DEFAULT ||
+               destination.scale == HAL_PRECISION_DEFAULT) {
+        target.precision = kDefaultNumericPrecision;
+        target.scale = kDefaultNumericScale;
+    } else {
+        target.precision = destination.precision;
+        target.scale = destination.scale;
+    }
+    return target;
+}
+
+int32_t failConversion(int32_t* resultLength) {
+    if (resultLength != nullptr) *resultLength = HAL_UNUSED;
+    return HAL_FAIL;
+}
+
+}  // namespace
+
+extern "C" {
+
+DB_EXPORT int32_t cs_ctx_alloc(int32_t version, HalContext** context) {
+    if (context == nullptr) return HAL_FAIL;
+    *context = nullptr;
+    if (!isSupportedVersion(version) || takeContextAllocationFault()) return HAL_FAIL;
+    auto* made = new (std::nothrow) HalContext{kContextMagic, version, nullptr, nullptr};
+    if (made == nullptr) return HAL_FAIL;
+    *context = made;
+    return HAL_SUCCEED;
+}
+
+DB_EXPORT int32_t cs_ctx_drop(HalContext* context) {
+    if (!isLiveContext(context)) return HAL_FAIL;
+    if (context->clientState != nullptr && context->releaseClientState != nullptr)
+        context->releaseClientState(context->clientState);
+    context->magic = 0;
+    delete context;
+    return HAL_SUCCEED;
+}
+
+DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFormat,
+                             const void* source, const HalDataFormat* destinationFormat,
+                             void* destination, int32_t* resultLength) {
+    if (!isLiveContext(context) || sourceFormat == nullptr || source == nullptr ||
+        destinationFormat == nullptr || destination == nullptr)
+        return failConversion(resultLength);
+    Value value;
+    if (!decodeStored(sourceFormat->datatype, source, sourceLength(*sourceFormat, source), value))
+        return failConversion(resultLength);
+    ValueTarget target = targetFor(*destinationFormat, value);
+    if (fixedLengthOf(target.datatype) == 0 && target.maxLength <= 0)
+        return failConversion(resultLength);
+    std::string bytes;
+    if (encodeValue(value, target, bytes) == EncodeOutcome::Failed)
+        return failConversion(resultLength);
+    std::memcpy(destination, bytes.data(), bytes.size());
+    if (target.nulTerminated) {
+        size_t terminator = isUnicodeDatatype(target.datatype) ? 2 : 1;
+        std::memset(static_cast<char*>(destination) + bytes.size(), 0, terminator);
+    }
+    if (resultLength != nullptr) *resultLength = static_cast<int32_t>(bytes.size());
+    return HAL_SUCCEED;
+}
+
+DB_EXPORT int32_t cs_dt_crack(HalContext* context, int32_t datatype, const void* value,
+                              HalDateRecord* date) {
+    if (!isLiveContext(context) || value == nullptr || date == nullptr) return HAL_FAIL;
+    if (datatype != HAL_DT_DATETIME && datatype != HAL_DT_SMALLDATETIME) return HAL_FAIL;
+    Value decoded;
+    if (!decodeStored(datatype, value, fixedLengthOf(datatype), decoded)) return HAL_FAIL;
+    CivilDate civil = civilFromDays(decoded.dateTime.days);
+    uint32_t ms = decoded.dateTime.milliseconds;
+    *date = HalDateRecord{};
+    date->year = civil.year;
+    date->month = civil.month - 1;
+    date->dayOfMonth = civil.day;
+    date->dayOfYear = dayOfYear(civil);
+    date->dayOfWeek = dayOfWeek(decoded.dateTime.days);
+    date->hour = static_cast<int32_t>(ms / 3600000u);
+    date->minute = static_cast<int32_t>(ms / 60000u % 60u);
+    date->second = static_cast<int32_t>(ms / 1000u % 60u);
+    date->millisecond = static_cast<int32_t>(ms % 1000u);
+    return HAL_SUCCEED;
+}
+
+}  // extern "C"

@@ -1,0 +1,54 @@
+// ServerDirectory.h - one server on disk: its folder with master.db (the logins and the list of
+// databases) and one SQLite file per database.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace halden {
+
+struct LoginRecord {
+    int32_t suid = 0;
+    std::string name;
+    std::string defaultDatabase;  // empty when the login has none
+};
+
+struct DatabaseRecord {
+    int32_t dbid = 0;
+    std::string name;
+};
+
+class ServerDirectory {
+  public:
+    explicit ServerDirectory(std::string path) : path_(std::move(path)) {}
+
+    // Makes the folder and master.db with its catalog when they are missing.
+    static bool create(const std::string& path, std::string& error);
+
+    const std::string& path() const { return path_; }
+    std::string masterFile() const;
+    // The file of a database; the name must be a valid database name.
+    std::string databaseFile(const std::string& name) const;
+    bool hasMaster() const;
+
+    // A login with a salted hash of its password; the default database may be empty.
+    bool addLogin(const std::string& name, const std::string& password,
+                  const std::string& defaultDatabase, std::string& error) const;
+    // Adds the database to master's list and creates its empty file.
+    bool createDatabase(const std::string& name, std::string& error) const;
+
+    // False for an unknown login or a wrong password, without saying which.
+    bool checkLogin(const std::string& name, const std::string& password, LoginRecord& login) const;
+    bool findDatabase(const std::string& name, DatabaseRecord& database) const;
+
+    // Database names are names of files here: letters, digits and '_', not starting with a
+    // digit, at most 30 characters.
+    static bool isValidDatabaseName(const std::string& name);
+
+    static constexpr const char* kMasterName = "master";
+
+  private:
+    std::string path_;
+};
+
+}  // namespace halden

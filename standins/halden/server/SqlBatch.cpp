@@ -1,0 +1,325 @@
+// SqlBatch.cpp - stepping SQLite statements into results: the first row is read when a result
+// starts (so that errors and the types of expression columns are known), each value is put in
+// its column's stored form, and long values are cut at the session's text size.
+#include "SqlBatch.h"
+
+#include <limits>
+
+#include "Session.h"
+#include "SessionStatements.h"
+#include "SqlTranslator.h"
+#include "halden/client.h"
+#include "values/Utf16Text.h"
+#include "values/ValueCodec.h"
+
+namespace halden {
+namespace {
+
+const SqlTranslator& translator() {
+    static const SqlTranslator instance;
+    return instance;
+}
+
+template <typename T>
+std::string_view bytesOf(const T& value, std::string& scratch) {
+    scratch.assign(reinterpret_cast<const char*>(&value), sizeof value);
+    return scratch;
+}
+
+Value valueOf(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return Value::ofInteger(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return Value::ofFloat(sqlite3_column_double(statement, column));
+        case SQLITE_BLOB: {
+            const void* blob = sqlite3_column_blob(statement, column);
+            size_t length = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+            return Value::ofBinary(std::string(static_cast<const char*>(blob), length));
+        }
+        case SQLITE_TEXT:
+            return Value::ofText(columnText(statement, column));
+        default:
+            return Value::null();
+    }
+}
+
+// The target of a column's values: as long as the value for ordinary types, at most the text
+// size for long ones.
+ValueTarget targetOf(const ColumnType& type, int32_t textSize) {
+    ValueTarget target;
+    target.datatype = type.datatype;
+    target.maxLength = isLongDatatype(type.datatype) ? textSize : -1;
+    target.precision = type.precision > 0 ? type.precision : kDefaultNumericPrecision;
+    target.scale = type.scale;
+    return target;
+}
+
+}  // namespace
+
+SqlBatch::SqlBatch(Session& session, std::string_view text, MessageSink& messages)
+    : session_(session), messages_(messages), statements_(splitStatements(tokenize(text))) {}
+
+SqlBatch::~SqlBatch() {
+    closeStatement();
+}
+
+void SqlBatch::closeStatement() {
+    if (statement_ == nullptr) return;
+    statement_.reset();
+    session_.statementClosed();
+}
+
+bool SqlBatch::isCancelled(int resultCode) const {
+    return (resultCode & 0xFF) == SQLITE_INTERRUPT || session_.interrupter().requested();
+}
+
+StreamStep SqlBatch::nextResult(ResultHeader& header) {
+    header = ResultHeader{};
+    switch (phase_) {
+        case Phase::Rows: {
+            // The rest of the rows is dropped; a failure among them still fails the statement.
+            Row discarded;
+            StreamStep step;
+            while ((step = nextRow(discarded)) == StreamStep::Ready) {
+            }
+            if (step == StreamStep::Cancelled) return step;
+            return nextResult(header);
+        }
+        case Phase::RowsEnded:
+        case Phase::NonQueryDone:
+            closeStatement();
+            phase_ = Phase::BetweenStatements;
+            header.type = HAL_RESULT_DONE;
+            return StreamStep::Ready;
+        case Phase::FailurePending:
+            return failed(header);
+        case Phase::Finished:
+            return StreamStep::End;
+        case Phase::BetweenStatements:
+            break;
+    }
+    if (nextStatement_ >= statements_.size()) {
+        phase_ = Phase::Finished;
+        return StreamStep::End;
+    }
+    return startStatement(header);
+}
+
+StreamStep SqlBatch::succeeded(ResultHeader& header) {
+    phase_ = Phase::NonQueryDone;
+    header.type = HAL_RESULT_SUCCEEDED;
+    return StreamStep::Ready;
+}
+
+// A failed statement ends the batch: its 4048, then the end of the results.
+StreamStep SqlBatch::failed(ResultHeader& header) {
+    closeStatement();
+    phase_ = Phase::Finished;
+    header.type = HAL_RESULT_FAILED;
+    return StreamStep::Ready;
+}
+
+StreamStep SqlBatch::startStatement(ResultHeader& header) {
+    const TokenList& tokens = statements_[nextStatement_++];
+    switch (runSessionStatement(tokens, session_, messages_)) {
+        case SessionOutcome::Succeeded:
+            return succeeded(header);
+        case SessionOutcome::Failed:
+            return failed(header);
+        case SessionOutcome::NotSessionStatement:
+            break;
+    }
+    TranslatedStatement translated;
+    ServerMessage refusal;
+    if (!translator().translate(tokens, session_, messages_, translated, refusal)) {
+        messages_.serverMessage(refusal);
+        return failed(header);
+    }
+    return prepareAndRun(translated, header);
+}
+
+StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, ResultHeader& header) {
+    sqlite3* database = session_.handle();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(database, translated.sql.c_str(),
+                                static_cast<int>(translated.sql.size()), &raw, &tail);
+    if (rc != SQLITE_OK) return statementFailed(rc, header);
+    if (raw == nullptr) return nextResult(header);  // nothing but comments
+    statement_.reset(raw);
+    session_.statementOpened();
+    if (tail != nullptr && tail[0] != '\0') {
+        // One statement at a time: the translator hands over exactly one.
+        for (const char* p = tail; *p != '\0'; ++p) {
+            if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') {
+                messages_.serverMessage({message::kTranslationFailed, message::kSeverityStatement,
+                                         1, "Statements of a batch are separated by ';'.", 1});
+                return failed(header);
+            }
+        }
+    }
+    if (!bindParameters(translated)) return statementFailed(sqlite3_errcode(database), header);
+    rc = sqlite3_step(statement_.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statementFailed(rc, header);
+    if (sqlite3_column_count(statement_.get()) == 0) {
+        while (rc == SQLITE_ROW) rc = sqlite3_step(statement_.get());
+        if (rc != SQLITE_DONE) return statementFailed(rc, header);
+        return succeeded(header);
+    }
+    haveFirstRow_ = rc == SQLITE_ROW;
+    describeColumns(translated.columnTypes);
+    phase_ = Phase::Rows;
+    header.type = HAL_RESULT_ROWS;
+    header.columns = columns_;
+    return StreamStep::Ready;
+}
+
+StreamStep SqlBatch::engineError(int resultCode) {
+    if (isCancelled(resultCode)) {
+        closeStatement();
+        phase_ = Phase::Finished;
+        return StreamStep::Cancelled;
+    }
+    messages_.serverMessage({message::kSqlErrorBase + (resultCode & 0xFF),
+                             message::kSeverityStatement, 1, sqlite3_errmsg(session_.handle()), 1});
+    return StreamStep::Failed;
+}
+
+StreamStep SqlBatch::statementFailed(int resultCode, ResultHeader& header) {
+    StreamStep step = engineError(resultCode);
+    return step == StreamStep::Cancelled ? step : failed(header);
+}
+
+bool SqlBatch::bindParameters(const TranslatedStatement& statement) {
+    sqlite3_stmt* raw = statement_.get();
+    for (size_t i = 0; i < statement.parameters.size(); ++i) {
+        const Value& value = statement.parameters[i];
+        int index = static_cast<int>(i + 1);
+        int rc = SQLITE_OK;
+        switch (value.kind) {
+            case Value::Kind::Null:
+                rc = sqlite3_bind_null(raw, index);
+                break;
+            case Value::Kind::Integer:
+                rc = sqlite3_bind_int64(raw, index, value.integer);
+                break;
+            case Value::Kind::Unsigned:
+                rc = value.unsignedInteger <=
+                             static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                         ? sqlite3_bind_int64(raw, index,
+                                              static_cast<sqlite3_int64>(value.unsignedInteger))
+                         : sqlite3_bind_double(raw, index,
+                                               static_cast<double>(value.unsignedInteger));
+                break;
+            case Value::Kind::Float:
+                rc = sqlite3_bind_double(raw, index, value.floating);
+                break;
+            case Value::Kind::Decimal:
+                bindText(raw, index, value.decimal.toText());
+                break;
+            case Value::Kind::Text:
+                bindText(raw, index, value.bytes);
+                break;
+            case Value::Kind::Binary:
+                rc = sqlite3_bind_blob(raw, index, value.bytes.data(),
+                                       static_cast<int>(value.bytes.size()), SQLITE_TRANSIENT);
+                break;
+            case Value::Kind::DateTime:
+                bindText(raw, index, formatDateTimeText(value.dateTime));
+                break;
+        }
+        if (rc != SQLITE_OK) return false;
+    }
+    return true;
+}
+
+void SqlBatch::describeColumns(const std::vector<std::optional<ColumnType>>& hints) {
+    sqlite3_stmt* raw = statement_.get();
+    int count = sqlite3_column_count(raw);
+    columns_.assign(static_cast<size_t>(count), ColumnDescription{});
+    for (int i = 0; i < count; ++i) {
+        ColumnDescription& column = columns_[static_cast<size_t>(i)];
+        const char* name = sqlite3_column_name(raw, i);
+        column.name = name != nullptr ? name : "";
+        std::optional<ColumnType> type;
+        if (static_cast<size_t>(i) < hints.size()) type = hints[static_cast<size_t>(i)];
+        if (!type) {
+            const char* declared = sqlite3_column_decltype(raw, i);
+            if (declared != nullptr) type = columnTypeFromDeclared(declared, session_.textSize());
+        }
+        if (!type) {
+            int storage = haveFirstRow_ ? sqlite3_column_type(raw, i) : SQLITE_NULL;
+            type = columnTypeFromValue(
+                storage, storage == SQLITE_INTEGER ? sqlite3_column_int64(raw, i) : 0);
+        }
+        column.type = *type;
+    }
+}
+
+StreamStep SqlBatch::nextRow(Row& row) {
+    if (phase_ != Phase::Rows) return StreamStep::End;
+    if (!haveFirstRow_) {
+        int rc = sqlite3_step(statement_.get());
+        if (rc == SQLITE_DONE) {
+            phase_ = Phase::RowsEnded;
+            return StreamStep::End;
+        }
+        if (rc != SQLITE_ROW) {
+            StreamStep step = engineError(rc);
+            if (step == StreamStep::Failed)
+                phase_ = Phase::FailurePending;  // the statement's 4048 comes next
+            return step;
+        }
+    }
+    haveFirstRow_ = false;
+    readRow(row);
+    return StreamStep::Ready;
+}
+
+void SqlBatch::readRow(Row& row) {
+    row.clear();
+    for (int i = 0; i < static_cast<int>(columns_.size()); ++i) readColumn(i, row);
+}
+
+void SqlBatch::readColumn(int column, Row& row) {
+    sqlite3_stmt* raw = statement_.get();
+    int storage = sqlite3_column_type(raw, column);
+    if (storage == SQLITE_NULL) {
+        row.appendNull();
+        return;
+    }
+    const ColumnType& type = columns_[static_cast<size_t>(column)].type;
+    int32_t textSize = session_.textSize();
+    // The common cases go straight from SQLite's value to the stored form.
+    if (storage == SQLITE_TEXT && isCharacterDatatype(type.datatype)) {
+        std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(raw, column)),
+                              static_cast<size_t>(sqlite3_column_bytes(raw, column)));
+        if (type.datatype == HAL_DT_TEXT && text.size() > static_cast<size_t>(textSize))
+            text = text.substr(0, utf8PrefixLength(text, static_cast<size_t>(textSize)));
+        row.append(text);
+        return;
+    }
+    if (storage == SQLITE_INTEGER && type.datatype == HAL_DT_INT) {
+        sqlite3_int64 value = sqlite3_column_int64(raw, column);
+        if (value < std::numeric_limits<int32_t>::min() ||
+            value > std::numeric_limits<int32_t>::max()) {
+            row.appendUnconverted();
+            return;
+        }
+        row.append(bytesOf(static_cast<int32_t>(value), scratch_));
+        return;
+    }
+    if (storage == SQLITE_FLOAT && type.datatype == HAL_DT_FLOAT) {
+        row.append(bytesOf(sqlite3_column_double(raw, column), scratch_));
+        return;
+    }
+    if (encodeValue(valueOf(raw, column), targetOf(type, textSize), scratch_) ==
+        EncodeOutcome::Failed) {
+        row.appendUnconverted();
+        return;
+    }
+    row.append(scratch_);
+}
+
+}  // namespace halden

@@ -1,0 +1,68 @@
+// HaldenFixture.h - a server of the test's own for tests that go through the client entry
+// points: a temporary server directory with a login and a database, and the calls every such
+// test repeats (connect, send, walk results, read the last message).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "halden/client.h"
+#include "halden/control.h"
+
+namespace haldentest {
+
+inline constexpr const char* kServer = "testserver";
+inline constexpr const char* kUser = "report";
+inline constexpr const char* kPassword = "s3cret pass";
+inline constexpr const char* kDatabase = "sales";
+inline constexpr int32_t kPollStepMs = 100;
+inline constexpr int kMaxPollSteps = 100;  // every asynchronous wait ends within ten seconds
+
+struct Step {
+    int32_t answer;
+    int32_t resultType;  // meaningful when answer is HAL_SUCCEED
+};
+
+class HaldenTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new context with ct_init done; dropped by TearDown.
+    HalContext* newContext();
+    // An allocated connection with inline messages started and the login properties set.
+    HalConnection* newConnection(const char* user = kUser, const char* password = kPassword);
+    // A connected connection with a command.
+    HalConnection* connect(bool asynchronous = false);
+    HalCommand* newCommand(HalConnection* connection);
+
+    // Sends the text on a synchronous command: ct_command and ct_send.
+    void send(HalCommand* command, const std::string& sql);
+    // Sends and reads every result and row: the answers and result types of ct_results, with
+    // HAL_END_OF_RESULTS last, and the rows fetched per row result.
+    std::vector<int32_t> resultTypes(HalCommand* command, const std::string& sql);
+    // Sends, and steps to the first row result (failing the test when there is none).
+    void query(HalCommand* command, const std::string& sql);
+    // Runs statements in the test database as the server itself.
+    void runSql(const std::string& sql);
+
+    // The last message of a kind ("" when there is none) and the number of messages.
+    std::string lastServerText(HalConnection* connection);
+    int32_t lastServerNumber(HalConnection* connection);
+    std::string lastClientText(HalConnection* connection);
+    int32_t messageCount(HalConnection* connection, int32_t type);
+
+    // Polls in 100 ms steps until the outstanding operation completes; the completion status.
+    int32_t waitForCompletion(HalConnection* connection, HalCommand** completed = nullptr,
+                              int32_t* id = nullptr);
+
+    std::filesystem::path directory_;
+    HalContext* context_ = nullptr;
+    std::vector<HalContext*> contexts_;
+};
+
+}  // namespace haldentest
