@@ -1,12 +1,7 @@
 // DllLoader.cpp - loading one of two library files, and freeing it, under the loader's own lock.
 #include "DllLoader.h"
 
-namespace {
-
-// No critical-error box and no open-file error box while a library is looked for.
-constexpr uint32_t kQuietErrorMode = 0x8001;
-
-}  // namespace
+#include "QuietErrorMode.h"
 
 DllLoader::~DllLoader() {
     Unload();
@@ -31,11 +26,10 @@ uint32_t DllLoader::Unload() {
 
 bool DllLoader::LoadFirstOf(const char* const files[2]) {
     if (module_ != nullptr) return true;
-    const uint32_t previousMode = platform::setErrorMode(kQuietErrorMode);
+    QuietErrorMode quiet;
     for (uint32_t index = 0; index < 2 && module_ == nullptr; ++index) {
         module_ = platform::loadLibrary(files[index]);
         if (module_ != nullptr) libraryIndex_ = index;
     }
-    platform::setErrorMode(previousMode);
     return module_ != nullptr;
 }

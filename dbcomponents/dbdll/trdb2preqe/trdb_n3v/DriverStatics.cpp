@@ -25,6 +25,13 @@
 // g_localeName, g_legacyInstance, g_clientInitLock) need no place in this order.
 
 #include "n3v/ClientLoaders.h"
+#include "n3v/LanguageStore.h"
+#include "n3v/ResDllCache.h"
+
+// 5. The legacy driver's language store (each thread its own language), then the cache of its
+//    language libraries, empty until SQLInitDriver opens it.
+LanguageStore g_languageStore(true);
+ResDllCache g_resDllCache;
 
 // 6. The client-library loaders: each loads and binds its library as it is built.
 HalCSDll g_halCSDll;
