@@ -8,6 +8,7 @@
 // String ids of the legacy driver's messages.
 inline constexpr uint32_t kStringDatabaseNotFound = 118;      // "Database Not Found"
 inline constexpr uint32_t kStringCannotConnect = 121;         // the server name as %hs
+inline constexpr uint32_t kStringDatabaseTypeName = 123;      // "Halden Server"
 inline constexpr uint32_t kStringServerBusy = 124;            // the previous command runs on
 inline constexpr uint32_t kStringCannotConnectDetails = 127;  // server name and details as %hs
 inline constexpr uint32_t kStringCommandFailed = 4048;        // "SQL Command Failed"
