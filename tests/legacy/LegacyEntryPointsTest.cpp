@@ -63,7 +63,8 @@ TEST_F(LibMainTest, AttachKeepsTheModuleAndCreatesTheLockAndTheSlotThatDetachRel
 
     EXPECT_EQ(LibMain(module_, platform::kProcessDetach, nullptr), 1);
     EXPECT_EQ(g_clientInitLock, nullptr);
-    EXPECT_STRNE(g_languageStore.GetLanguage().text, "de") << "the caller's entry went with the slot";
+    EXPECT_STRNE(g_languageStore.GetLanguage().text, "de")
+        << "the caller's entry went with the slot";
 }
 
 TEST_F(LibMainTest, ThreadNotificationsAnswerTrueAndThreadDetachReleasesTheCallersEntry) {
