@@ -43,12 +43,15 @@ struct ErrorText {
     }
 };
 
-// The attach routine on its own: what it creates and what its detach releases.
+// The attach routine on its own: what it creates and what its detach releases. No default
+// language in win.ini, so that a thread without its own language has the empty one.
 class LibMainTest : public ::testing::Test {
   protected:
     void TearDown() override { LibMain(module_, platform::kProcessDetach, nullptr); }
 
     platform::ModuleHandle module_ = legacytest::programModule();
+    n3vtest::ScratchFolder scratch_;
+    n3vtest::ScopedVariable hive_{"N3V_REGISTRY_USER", scratch_.write("user.reg", "").c_str()};
 };
 
 TEST_F(LibMainTest, AttachKeepsTheModuleAndCreatesTheLockAndTheSlotThatDetachReleases) {
@@ -57,14 +60,13 @@ TEST_F(LibMainTest, AttachKeepsTheModuleAndCreatesTheLockAndTheSlotThatDetachRel
     EXPECT_EQ(g_legacyInstance, module_);
     ASSERT_NE(g_clientInitLock, nullptr);
 
-    // The slot exists: the language of this thread is its own, and it counts as one held entry.
+    // The slot exists: this thread's language is its own.
     SQLSetLanguage("de");
     EXPECT_STREQ(g_languageStore.GetLanguage().text, "de");
 
     EXPECT_EQ(LibMain(module_, platform::kProcessDetach, nullptr), 1);
     EXPECT_EQ(g_clientInitLock, nullptr);
-    EXPECT_STRNE(g_languageStore.GetLanguage().text, "de")
-        << "the caller's entry went with the slot";
+    EXPECT_STREQ(g_languageStore.GetLanguage().text, "") << "the caller's entry went with the slot";
 }
 
 TEST_F(LibMainTest, ThreadNotificationsAnswerTrueAndThreadDetachReleasesTheCallersEntry) {
@@ -76,12 +78,12 @@ TEST_F(LibMainTest, ThreadNotificationsAnswerTrueAndThreadDetachReleasesTheCalle
         EXPECT_STREQ(g_languageStore.GetLanguage().text, "de") << reason;
     }
     EXPECT_EQ(LibMain(module_, platform::kThreadDetach, nullptr), 1);
-    EXPECT_STRNE(g_languageStore.GetLanguage().text, "de");
+    EXPECT_STREQ(g_languageStore.GetLanguage().text, "");
     EXPECT_EQ(g_clientInitLock, lock) << "a thread's detach leaves the process's lock alone";
 }
 
-// The driver attached with a copy of the driver's resources as its module, the German and Chinese
-// language libraries beside it, and no default language in win.ini.
+// The driver attached with a copy of the driver's resources as its module, beside which a test
+// puts the language libraries it wants, and no default language in win.ini.
 class EntryPointTest : public legacytest::LegacyAttachTest {
   protected:
     void TearDown() override {
