@@ -35,6 +35,12 @@ const LibraryFile kHalct{LEGACY_FAKE_CT, "libhalct.so"};
 const LibraryFile kQct{LEGACY_FAKE_CT, "libqct.so"};
 const LibraryFile kHalctWithoutBind{LEGACY_FAKE_CT_WITHOUT_BIND, "libhalct.so"};
 
+// The Halden stand-in's own libraries.
+const LibraryFile kHaldenHalcs{HALDEN_CS, "libhalcs.so"};
+const LibraryFile kHaldenHalct{HALDEN_CT, "libhalct.so"};
+const LibraryFile kHaldenQct{HALDEN_QCT, "libqct.so"};
+const LibraryFile kHaldenHalctWithoutBind{HALDEN_CT_WITHOUT_BIND, "libhalct.so"};
+
 // What the probe writes: the libraries attached as the loaders are built (null: none), the
 // loaders' state, the context's steps, and the libraries detached as the loaders are destroyed
 // when the program ends, the client library first.
@@ -172,6 +178,32 @@ std::string runProbe(const fs::path& folder, const BindingCase& c) {
     return text.str();
 }
 
+// The stand-in's libraries write nothing of their own; the probe asks the client library for
+// the version its last ct_init was given (0 while none was called).
+std::string standInSteps(const std::string& openAnswer, const std::string& initVersion) {
+    const std::string opened = "open " + openAnswer + "\n";
+    const std::string version = "stand-in init version " + initVersion + "\n";
+    const std::string openedAgain = "open again " + openAnswer + "\n";
+    return opened + version + openedAgain + "close 0\nclose again 0\nclose unopened 0\n";
+}
+
+const BindingCase kHaldenCases[] = {
+    {"the stand-in under its first names",
+     {kHaldenHalcs, kHaldenHalct},
+     "",
+     probeOutput(nullptr, nullptr, kBothCurrent, standInSteps("0", "15000"))},
+    {"the stand-in's libqct",
+     {kHaldenHalcs, kHaldenQct},
+     "",
+     probeOutput(nullptr, nullptr, "cs loaded=1 index=0\nct loaded=1 index=1\n",
+                 standInSteps("0", "112"))},
+    {"the stand-in's client library without ct_bind",
+     {kHaldenHalcs, kHaldenHalctWithoutBind},
+     "",
+     probeOutput(nullptr, nullptr, "cs loaded=1 index=0\nct loaded=0 index=0\n",
+                 standInSteps("2", "0"))},
+};
+
 // Runs each case in a folder of its own under the test's scratch folder.
 template <size_t kCount>
 void expectProbeOutput(const BindingCase (&cases)[kCount]) {
@@ -192,4 +224,8 @@ TEST(ClientBinding, LoadsTheFirstNameThatLoadsAndAsksForTheVersionItImplies) {
 
 TEST(ClientBinding, AContextThatFailsToOpenOrToEndIsDroppedAndStaysClosed) {
     expectProbeOutput(kFailingCases);
+}
+
+TEST(ClientBinding, TheHaldenStandInBindsAndOpensContexts) {
+    expectProbeOutput(kHaldenCases);
 }

@@ -6,6 +6,7 @@
 
 #include "n3v/ClientContext.h"
 #include "n3v/ClientLoaders.h"
+#include "platform/Module.h"
 
 namespace {
 
@@ -15,6 +16,16 @@ void reportLoader(const char* name, DllLoader& loader) {
 
 void report(const char* step, LegacyStatus status) {
     std::printf("%s %u\n", step, status);
+}
+
+// The Halden stand-in keeps the version its last ct_init was given; the fakes write theirs.
+void reportStandInVersion() {
+    using LastInitVersion = int32_t (*)();
+    platform::ModuleHandle client =
+        platform::moduleOfAddress(reinterpret_cast<const void*>(g_halCTDll.ct_init));
+    auto lastInitVersion = reinterpret_cast<LastInitVersion>(
+        platform::bindSymbol(client, "hal_ctl_last_init_version"));
+    if (lastInitVersion != nullptr) std::printf("stand-in init version %d\n", lastInitVersion());
 }
 
 }  // namespace
@@ -29,6 +40,7 @@ int main() {
     {
         ClientContext context;
         report("open", context.Open());
+        reportStandInVersion();
         report("open again", context.Open());
         report("close", context.Close());
         report("close again", context.Close());
