@@ -105,12 +105,27 @@ TEST(PreQEN3VDll, StartsEmptyAndUnbound) {
     expectEmptyEntriesEmpty(table);
 }
 
-TEST(PreQEN3VDll, UnloadClearsTheBoundFlagAndKeepsTheAddresses) {
+TEST(PreQEN3VDll, BindingStoresTheLegacyDriversEntries) {
     PreQEN3VDll table;
     char16_t errorText[kErrorTextChars] = {};
     ASSERT_EQ(table.BindEntryPoints(nullptr, errorText), kLegacyOk);
     EXPECT_TRUE(table.IsBound());
+    EXPECT_EQ(table.SQLInitDriver, &::SQLInitDriver);
+    EXPECT_EQ(table.SQLTerminateDriver, &::SQLTerminateDriver);
+    EXPECT_EQ(table.SQLGetDriverVersion, &::SQLGetDriverVersion);
+    EXPECT_EQ(table.SQLGetDriverCapability, &::SQLGetDriverCapability);
+    EXPECT_EQ(table.SQLGetDriverFlags, &::SQLGetDriverFlags);
+    EXPECT_EQ(table.SQLGetDatabaseTypes, &::SQLGetDatabaseTypes);
+    EXPECT_EQ(table.SQLFreeDatabaseTypes, &::SQLFreeDatabaseTypes);
+    EXPECT_EQ(table.SQLGetIndexSupport, &::SQLGetIndexSupport);
+    EXPECT_EQ(table.SQLSetLanguage, &::SQLSetLanguage);
     expectEmptyEntriesEmpty(table);
+}
+
+TEST(PreQEN3VDll, UnloadClearsTheBoundFlagAndKeepsTheAddresses) {
+    PreQEN3VDll table;
+    char16_t errorText[kErrorTextChars] = {};
+    ASSERT_EQ(table.BindEntryPoints(nullptr, errorText), kLegacyOk);
 
     // A slot the test fills stands for a bound address: the unload leaves it, and so does the
     // next binding, which writes the same addresses again.

@@ -11,10 +11,8 @@
 #include "olddb/LegacyTypes.h"
 #include "platform/Abi.h"
 
-// Records of the legacy driver that the slots' arguments point to.
-struct LegacyLogonRecord;
-class ConnectionRecord;
-struct TableHandle;
+// A record of the legacy driver that the empty entries' arguments point to (the prototypes
+// declare the others).
 struct FieldList;
 
 // The slot of an entry the legacy driver will provide but does not yet: it stays empty, and it
@@ -47,16 +45,11 @@ using WordsEntry = typename entryslots::WordsThenErrorBuffer<std::make_index_seq
 using ReservedEntry = LegacyStatus(DB_API*)();
 
 // 0 to 4: the legacy driver's start, end, version, capabilities and flags.
-using SQLInitDriverSlot = LegacyStatus(DB_API*)(ErrorTextBuffer error);
-using SQLTerminateDriverSlot = LegacyStatus(DB_API*)(ErrorTextBuffer error);
-using SQLGetDriverVersionSlot = LegacyStatus(DB_API*)(uint16_t* major, uint16_t* minor,
-                                                      ErrorTextBuffer error);
-using SQLGetDriverCapabilitySlot = LegacyStatus(DB_API*)(LegacyLogonRecord* logon,
-                                                         ConnectionRecord* connection,
-                                                         uint32_t capability, uint32_t* answer,
-                                                         ErrorTextBuffer error);
-using SQLGetDriverFlagsSlot = LegacyStatus(DB_API*)(uint16_t* first, uint16_t* second,
-                                                    uint16_t* third, ErrorTextBuffer error);
+using SQLInitDriverSlot = decltype(&SQLInitDriver);
+using SQLTerminateDriverSlot = decltype(&SQLTerminateDriver);
+using SQLGetDriverVersionSlot = decltype(&SQLGetDriverVersion);
+using SQLGetDriverCapabilitySlot = decltype(&SQLGetDriverCapability);
+using SQLGetDriverFlagsSlot = decltype(&SQLGetDriverFlags);
 
 // 5 to 9: logon and logoff. Entry 5 is empty; its password buffer holds 512 bytes.
 using SQLLogOnSQLServerVer16Slot = LegacyStatus(DB_API*)(LegacyLogonRecord* logon,
@@ -69,11 +62,8 @@ using SQLLogOffSQLServerSlot = UnbuiltEntry;
 using SQLReserved40Slot = ReservedEntry;
 
 // 10 to 15: database types and table lists. Entries 14 and 15 are empty.
-using SQLGetDatabaseTypesSlot = LegacyStatus(DB_API*)(char16_t** names, uint32_t maximum,
-                                                      uint16_t* count, char* unused,
-                                                      ErrorTextBuffer error);
-using SQLFreeDatabaseTypesSlot = LegacyStatus(DB_API*)(char16_t** names, uint16_t count,
-                                                       ErrorTextBuffer error);
+using SQLGetDatabaseTypesSlot = decltype(&SQLGetDatabaseTypes);
+using SQLFreeDatabaseTypesSlot = decltype(&SQLFreeDatabaseTypes);
 using SQLGetTableListSlot = UnbuiltEntry;
 using SQLFreeTableListSlot = UnbuiltEntry;
 using SQLGetTableListExSlot = WordsEntry<8>;
@@ -131,14 +121,12 @@ using SQLFreeJoinTypesSlot = UnbuiltEntry;
 
 // 50 to 57: thread safety, keyed reading, information strings, qualified table information,
 // index support and the calling thread's language. Entries 52, 53 and 54 are empty.
-using SQLGetThreadSafetySlot = LegacyStatus(DB_API*)(ConnectionRecord* connection,
-                                                     TableHandle* table, uint16_t* answer,
-                                                     ErrorTextBuffer error);
+using SQLGetThreadSafetySlot = decltype(&SQLGetThreadSafety);
 using SQLReadRecordByKeySlot = UnbuiltEntry;
 using SQLConvertKeyValueSlot = WordsEntry<6>;
 using SQLGetInfoStringSlot = LegacyStatus(DB_API*)(ConnectionRecord* connection, char** text,
                                                    ErrorTextBuffer error);
 using SQLFreeInfoStringSlot = LegacyStatus(DB_API*)(char* text, ErrorTextBuffer error);
 using SQLGetQualifiedTableInfoSlot = UnbuiltEntry;
-using SQLGetIndexSupportSlot = LegacyStatus(DB_API*)(uint16_t* answer, ErrorTextBuffer error);
-using SQLSetLanguageSlot = LegacyStatus(DB_API*)(const char* language);
+using SQLGetIndexSupportSlot = decltype(&SQLGetIndexSupport);
+using SQLSetLanguageSlot = decltype(&SQLSetLanguage);

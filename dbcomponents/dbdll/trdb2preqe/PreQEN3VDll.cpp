@@ -64,6 +64,15 @@ void PreQEN3VDll::StoreEntryAddresses() {
     // Entries 5, 9, 14, 15, 20, 21, 22, 31, 36, 37, 40, 41, 52, 53 and 54 stay empty: the legacy
     // driver has none of them. The others are stored here as the legacy driver comes to provide
     // them.
+    SQLInitDriver = &::SQLInitDriver;
+    SQLTerminateDriver = &::SQLTerminateDriver;
+    SQLGetDriverVersion = &::SQLGetDriverVersion;
+    SQLGetDriverCapability = &::SQLGetDriverCapability;
+    SQLGetDriverFlags = &::SQLGetDriverFlags;
+    SQLGetDatabaseTypes = &::SQLGetDatabaseTypes;
+    SQLFreeDatabaseTypes = &::SQLFreeDatabaseTypes;
+    SQLGetIndexSupport = &::SQLGetIndexSupport;
+    SQLSetLanguage = &::SQLSetLanguage;
 }
 
 void PreQEN3VDll::SetLanguage(const MorlibKQ500::SWCharString& languageCode) {

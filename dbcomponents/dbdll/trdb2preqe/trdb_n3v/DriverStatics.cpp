@@ -29,6 +29,7 @@
 #include "LogLock.h"
 #include "PreQEN3VDll.h"
 #include "n3v/ClientLoaders.h"
+#include "n3v/HostByteOrder.h"
 #include "n3v/LanguageStore.h"
 #include "n3v/ResDllCache.h"
 
@@ -52,6 +53,9 @@ ResDllCache g_resDllCache;
 // 6. The client-library loaders: each loads and binds its library as it is built.
 HalCSDll g_halCSDll;
 HalCTDll g_halCTDll;
+
+// 7. The byte order of the machine, for the UTF-16 column reader.
+uint8_t g_bigEndianHost = FirstByteOfOneIsZero();
 
 // 8. Last: the logging library's lock.
 LogLock g_loggerLock;
