@@ -16,9 +16,13 @@ std::atomic<GetLoggingLevelEntry> g_getLoggingLevel{nullptr};
 
 namespace {
 
-bool attemptSettled(int32_t level) { return (g_loggerLoaded || g_loggerFailed) && level < 0; }
+bool attemptSettled(int32_t level) {
+    return (g_loggerLoaded || g_loggerFailed) && level < 0;
+}
 
-bool loggerAvailable() { return g_loggerLoaded && !g_loggerFailed; }
+bool loggerAvailable() {
+    return g_loggerLoaded && !g_loggerFailed;
+}
 
 // The library's level capped at kMaxLogLevel; 0 without the library or its level entry.
 int32_t effectiveLevel() {
@@ -53,7 +57,9 @@ void LogAssert(const char* sourceFile, int32_t line, const char* text) {
     if (g_loggerLoaded && report != nullptr) report(sourceFile, line, text);
 }
 
-bool IsLogLevelEnabled(int32_t level) { return loggerAvailable() && level <= effectiveLevel(); }
+bool IsLogLevelEnabled(int32_t level) {
+    return loggerAvailable() && level <= effectiveLevel();
+}
 
 void LogRuntimeInfo(const char* sourceFile, int32_t line, const char16_t* text, int32_t level) {
     RuntimeInfoToLogfileEntry write = g_runtimeInfoToLogfile;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // Trace levels of the driver interface.
-inline constexpr int32_t kTraceErrors = 1;       // error records, failed logons
-inline constexpr int32_t kTraceLogons = 10;      // successful logons
+inline constexpr int32_t kTraceErrors = 1;        // error records, failed logons
+inline constexpr int32_t kTraceLogons = 10;       // successful logons
 inline constexpr int32_t kTraceLegacyCalls = 20;  // entering and leaving long legacy calls
 inline constexpr int32_t kTraceFieldValues = 30;  // each field value read
 

@@ -11,8 +11,8 @@ using RuntimeInfoToLogfileEntry = void (*)(const char* sourceFile, int32_t line,
 using GetLoggingLevelEntry = int32_t (*)();
 
 // Written only under g_loggerLock, by InitLogger and TermLogger.
-extern std::atomic<bool> g_loggerLoaded;      // loaded, and its initialiser ran
-extern std::atomic<bool> g_loggerFailed;      // the last attempt to load it failed
+extern std::atomic<bool> g_loggerLoaded;       // loaded, and its initialiser ran
+extern std::atomic<bool> g_loggerFailed;       // the last attempt to load it failed
 extern std::atomic<bool> g_assertionsEnabled;  // the library's answer: report assertions
 extern std::atomic<AssertToLogfileEntry> g_assertToLogfile;
 extern std::atomic<RuntimeInfoToLogfileEntry> g_runtimeInfoToLogfile;
