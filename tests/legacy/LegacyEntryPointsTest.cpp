@@ -1,7 +1,8 @@
 // LegacyEntryPointsTest.cpp - the legacy driver's frame: its attach and detach routine, the start
-// and end of the driver with its language libraries, the fixed answers about itself, the database
-// type named in the calling thread's language (per thread, with the built-in name when no library
-// has one, and nothing left behind when memory runs out), and the language setter.
+// and end of the driver with its language libraries, the fixed answers about itself, its thread
+// safety by connection, the database type named in the calling thread's language (per thread,
+// with the built-in name when no library has one, and nothing left behind when memory runs out),
+// and the language setter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +15,13 @@
 #include "LegacyAttach.h"
 #include "ScratchFolder.h"
 #include "n3v/ClientContext.h"
+#include "n3v/ConnectionRecord.h"
 #include "n3v/LanguageModule.h"
 #include "n3v/LanguageStore.h"
 #include "n3v/LegacyHeap.h"
 #include "n3v/LibMain.h"
 #include "olddb/LegacyEntryPoints.h"
+#include "olddb/TableHandle.h"
 #include "platform/WaitCursor.h"
 
 namespace {
@@ -146,6 +149,39 @@ TEST_F(EntryPointTest, CapabilityAnswersByCode) {
         EXPECT_EQ(SQLGetDriverCapability(nullptr, nullptr, c.code, &answer, error_.text), kLegacyOk)
             << c.code;
         EXPECT_EQ(answer, c.expected) << "code " << c.code;
+    }
+    EXPECT_TRUE(error_.untouched());
+}
+
+TEST_F(EntryPointTest, ThreadSafetyIsTheConnectionsWordElseTheTableHandlesConnectionsElseOne) {
+    ConnectionRecord fresh(nullptr);
+    ConnectionRecord unsafe(nullptr);
+    unsafe.SetThreadSafety(0);
+    ConnectionRecord other(nullptr);
+    other.SetThreadSafety(2);
+    TableHandle onUnsafe;
+    onUnsafe.connection = &unsafe;
+    TableHandle withoutConnection;
+
+    struct SafetyCase {
+        const char* name;
+        ConnectionRecord* connection;
+        TableHandle* table;
+        uint16_t expected;
+    };
+    const SafetyCase cases[] = {
+        {"neither", nullptr, nullptr, 1},
+        {"a new connection", &fresh, nullptr, 1},
+        {"a connection", &unsafe, nullptr, 0},
+        {"a table handle's connection", nullptr, &onUnsafe, 0},
+        {"a table handle without a connection", nullptr, &withoutConnection, 1},
+        {"the connection before the table handle's", &other, &onUnsafe, 2},
+    };
+    for (const auto& c : cases) {
+        uint16_t answer = 9;
+        EXPECT_EQ(SQLGetThreadSafety(c.connection, c.table, &answer, error_.text), kLegacyOk)
+            << c.name;
+        EXPECT_EQ(answer, c.expected) << c.name;
     }
     EXPECT_TRUE(error_.untouched());
 }
