@@ -106,24 +106,31 @@ int CommandRecord::ReadUBigIntColumn(uint16_t column, void* value) {
     return readFixed(column, value, 8);
 }
 
-bool CommandRecord::convertToFloat(int32_t datatype, const void* value, int32_t length,
-                                   int32_t scale, double& number) {
+bool CommandRecord::convert(int32_t datatype, const void* value, int32_t length,
+                            int32_t destinationType, int32_t format, int32_t destinationLength,
+                            int32_t scale, void* destination) {
     HalContext* common = context();
     if (common == nullptr) return false;
     HalDataFormat source{};
     source.datatype = datatype;
     source.maxLength = length;
-    HalDataFormat destination{};
-    destination.datatype = HAL_DT_FLOAT;
-    destination.format = HAL_FMT_DEFAULT;
-    destination.maxLength = sizeof(double);
-    destination.scale = scale;
-    destination.precision = scale;
-    double converted = 0.0;
+    HalDataFormat target{};
+    target.datatype = destinationType;
+    target.format = format;
+    target.maxLength = destinationLength;
+    target.scale = scale;
+    target.precision = scale;
     int32_t resultLength = HAL_UNUSED;
-    if (g_halCSDll.cs_convert(common, &source, value, &destination, &converted, &resultLength) !=
-            HAL_SUCCEED ||
-        resultLength == HAL_UNUSED)
+    return g_halCSDll.cs_convert(common, &source, value, &target, destination, &resultLength) ==
+               HAL_SUCCEED &&
+           resultLength != HAL_UNUSED;
+}
+
+bool CommandRecord::convertToFloat(int32_t datatype, const void* value, int32_t length,
+                                   int32_t scale, double& number) {
+    double converted = 0.0;
+    if (!convert(datatype, value, length, HAL_DT_FLOAT, HAL_FMT_DEFAULT, sizeof converted, scale,
+                 &converted))
         return false;
     number = converted;
     return true;
@@ -131,22 +138,9 @@ bool CommandRecord::convertToFloat(int32_t datatype, const void* value, int32_t 
 
 bool CommandRecord::convertNumericText(int32_t datatype, const void* value, int32_t length,
                                        double& number) {
-    HalContext* common = context();
-    if (common == nullptr) return false;
-    HalDataFormat source{};
-    source.datatype = datatype;
-    source.maxLength = length;
-    HalDataFormat destination{};
-    destination.datatype = HAL_DT_CHAR;
-    destination.format = HAL_FMT_NUL_TERMINATED;
-    destination.maxLength = kNumericTextBytes;
-    destination.scale = HAL_PRECISION_FROM_SOURCE;
-    destination.precision = HAL_PRECISION_FROM_SOURCE;
     char text[kNumericTextBytes + 1] = {};
-    int32_t resultLength = HAL_UNUSED;
-    if (g_halCSDll.cs_convert(common, &source, value, &destination, text, &resultLength) !=
-            HAL_SUCCEED ||
-        resultLength == HAL_UNUSED)
+    if (!convert(datatype, value, length, HAL_DT_CHAR, HAL_FMT_NUL_TERMINATED, kNumericTextBytes,
+                 HAL_PRECISION_FROM_SOURCE, text))
         return false;
     // The text is the server's, in the C form of a number whatever the locale.
     const char* end = text + std::strlen(text);

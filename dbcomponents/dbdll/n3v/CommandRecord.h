@@ -106,6 +106,10 @@ class CommandRecord {
     int readFixed(uint16_t column, void* value, int32_t size);
     // Reads and cracks a date; 1 when the crack succeeded.
     int crackDate(uint16_t column, uint16_t datatype, HalDateRecord& date);
+    // cs_convert of a value of `datatype` into `destination`, described by the destination's
+    // datatype, format, length and scale (also its precision); true when it converted.
+    bool convert(int32_t datatype, const void* value, int32_t length, int32_t destinationType,
+                 int32_t format, int32_t destinationLength, int32_t scale, void* destination);
     // An 8-byte float from a value of `datatype` through cs_convert.
     bool convertToFloat(int32_t datatype, const void* value, int32_t length, int32_t scale,
                         double& number);
