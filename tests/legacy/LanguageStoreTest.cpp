@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LanguageFolder.h"
+#include "LegacyAttach.h"
 #include "LegacyTestEntry.h"
 #include "ScratchFolder.h"
 #include "n3v/LanguageModule.h"
@@ -30,13 +31,10 @@ std::string hiveWithLanguage(const char* language) {
     return std::string("[win.ini\\intl]\n\"sLanguage\"=\"") + language + "\"\n";
 }
 
-// The legacy attach routine's part for the store: its slot exists before the first call, and the
-// test thread leaves no language behind for the next test.
-class LanguageStoreTest : public ::testing::Test {
+// The legacy attach routine gives the store its slot before the first call, and its detach
+// leaves no language of the test thread behind for the next test.
+class LanguageStoreTest : public legacytest::LegacyAttachTest {
   protected:
-    void SetUp() override { g_languageStore.AllocSlot(); }
-    void TearDown() override { g_languageStore.FreeThreadValue(); }
-
     void writeHive(const std::string& text) { scratch_.write("user.reg", text); }
     std::string language() { return g_languageStore.GetLanguage().text; }
 
