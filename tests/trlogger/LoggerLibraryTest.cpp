@@ -73,6 +73,16 @@ class LoggerLibraryTest : public ::testing::Test {
         library_ = std::make_unique<LoggerLibrary>(machine_);
     }
 
+    // The records written since the library's attach record.
+    std::vector<LogRecord> sinceLoad() const {
+        std::vector<LogRecord> records = machine_.records();
+        EXPECT_FALSE(records.empty());
+        if (records.empty()) return records;
+        EXPECT_EQ(records[0], (LogRecord{"DllMain", "1"}));
+        records.erase(records.begin());
+        return records;
+    }
+
     LoggerMachine machine_;
     std::unique_ptr<LoggerLibrary> library_;
 };
@@ -136,7 +146,7 @@ TEST_F(LoggerLibraryTest, EveryEntryWritesItsNameAndItsArgumentsInOrder) {
         {"RuntimeInfoToLogfileArglist", "trdb_n3v", "99", "Orders has 42 rows (cached)", "20"},
         {"SetLoggingLevel", "31"},
     };
-    EXPECT_EQ(machine_.records(), expected);
+    EXPECT_EQ(sinceLoad(), expected);
 }
 
 // The library writes what it is handed; holding back records above the level is the caller's.
@@ -169,7 +179,7 @@ TEST_F(LoggerLibraryTest, TextsAreWrittenAsUtf8AndReadBackWhole) {
         library_->traceNarrow("convert", 1, c.narrow.c_str(), 1);
     }
     library_->trace("convert", 1, u"\u4e2d\U0001F600", 1);
-    std::vector<LogRecord> records = machine_.records();
+    std::vector<LogRecord> records = sinceLoad();
     ASSERT_EQ(records.size(), std::size(cases) * 2 + 1);
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(records[2 * i][3], cases[i].written) << cases[i].name;
@@ -193,7 +203,7 @@ TEST_F(LoggerLibraryTest, NullTextsAndALongFormattedTextHaveADefinedRecord) {
         {"RuntimeInfoToLogfileArglist", "convert", "4", "", "1"},
         {"RuntimeInfoToLogfileArglist", "convert", "5", std::string(4095, 'x'), "1"},
     };
-    EXPECT_EQ(machine_.records(), expected);
+    EXPECT_EQ(sinceLoad(), expected);
 }
 
 TEST_F(LoggerLibraryTest, WithoutItsKeyOrALogFileRecordsGoNowhere) {
@@ -245,7 +255,7 @@ TEST_F(LoggerLibraryTest, RecordsOfThreadsWritingAtOnceStayWhole) {
         });
     }
     for (auto& thread : threads) thread.join();
-    std::vector<LogRecord> records = machine_.records();
+    std::vector<LogRecord> records = sinceLoad();
     ASSERT_EQ(records.size(), static_cast<size_t>(kThreads * kRecordsEach));
     for (const auto& record : records) {
         ASSERT_EQ(record.size(), 5u);
@@ -279,11 +289,22 @@ TEST(LoggerLibraryBuilds, EachBuildExportsItsEntryPoints) {
               reinterpret_cast<void*>(library.traceArglist),
               reinterpret_cast<void*>(library.setLevel)})
             EXPECT_NE(common, nullptr);
-        // Without an initialiser the settings are read at the first record.
+        // Without an initialiser the settings are read at the first call, the entry routine's.
         library.assertion("convert", 1, "FALSE");
-        ASSERT_EQ(machine.records().size(), 1u);
-        EXPECT_EQ(machine.records()[0][0], "AssertToLogfile");
+        const std::vector<LogRecord> expected = {{"DllMain", "1"},
+                                                 {"AssertToLogfile", "convert", "1", "FALSE"}};
+        EXPECT_EQ(machine.records(), expected);
     }
+}
+
+TEST(LoggerLibraryBuilds, TheEntryRoutineRecordsTheLoadAndTheUnload) {
+    LoggerMachine machine;
+    machine.install(trloggertest::kFullLogger);
+    {
+        LoggerLibrary library(machine);
+        EXPECT_EQ(machine.records(), (std::vector<LogRecord>{{"DllMain", "1"}}));
+    }
+    EXPECT_EQ(machine.records(), (std::vector<LogRecord>{{"DllMain", "1"}, {"DllMain", "0"}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // LoggerEntryPoints.h - the eight entry points of the logging library, with the C calling
-// convention, as the driver looks them up by name; each writes one record to the log file.
+// convention, as the driver looks them up by name, and its entry routine; each call but the level
+// question writes one record to the log file.
 #pragma once
 
 #include <cstdarg>
@@ -8,6 +9,9 @@
 #include "platform/Abi.h"
 
 extern "C" {
+
+// The entry routine: records process attach (1) and detach (0), the settings read for it.
+DB_EXPORT int DB_API DllMain(void* module, uint32_t reason, void* reserved);
 
 // Reads the settings from the registry anew, answers the assertion switch in `*assertions`
 // (untouched when null) and takes `level` as the level in effect when it is 0 or more, else the
