@@ -83,7 +83,8 @@ class LoggerLibraryTest : public ::testing::Test {
         return records;
     }
 
-    LoggerMachine machine_;
+    n3vtest::ScratchFolder scratch_;
+    LoggerMachine machine_{scratch_};
     std::unique_ptr<LoggerLibrary> library_;
 };
 
@@ -213,7 +214,7 @@ TEST_F(LoggerLibraryTest, WithoutItsKeyOrALogFileRecordsGoNowhere) {
     EXPECT_FALSE(std::filesystem::exists(machine_.logFile()));
 
     // A hive without the library's key: level 0, assertions off.
-    machine_.scratch().write("machine.reg", "");
+    machine_.writeHiveText("");
     uint8_t assertions = 1;
     library_->initialize(&assertions, -1, 0);
     EXPECT_EQ(assertions, 0);
@@ -221,23 +222,21 @@ TEST_F(LoggerLibraryTest, WithoutItsKeyOrALogFileRecordsGoNowhere) {
     EXPECT_FALSE(std::filesystem::exists(machine_.logFile()));
 
     // A log file in a folder that does not exist.
-    machine_.scratch().write("machine.reg",
-                             std::string("[") + trlogger::kSettingsKey + "]\n\"LogFile\"=\"" +
-                                 machine_.scratch().path().string() + "/missing/trace.log\"\n");
+    machine_.writeHiveText(std::string("[") + trlogger::kSettingsKey + "]\n\"LogFile\"=\"" +
+                           machine_.folder().string() + "/missing/trace.log\"\n");
     library_->initialize(nullptr, -1, 0);
     library_->trace("convert", 1, u"text", 1);
-    EXPECT_FALSE(std::filesystem::exists(machine_.scratch().path() / "missing"));
+    EXPECT_FALSE(std::filesystem::exists(machine_.folder() / "missing"));
 }
 
 TEST_F(LoggerLibraryTest, AnExpandableLogFileNamesItsFolderThroughTheEnvironment) {
     install(LoggerSettings());
-    n3vtest::ScopedVariable folder("TRLOGGER_TEST_FOLDER", machine_.scratch().path().c_str());
-    machine_.scratch().write("machine.reg", std::string("[") + trlogger::kSettingsKey +
-                                                "]\n\"LogFile\"=expand:\"%TRLOGGER_TEST_FOLDER%/"
-                                                "expanded.log\"\n");
+    n3vtest::ScopedVariable folder("TRLOGGER_TEST_FOLDER", machine_.folder().c_str());
+    machine_.writeHiveText(std::string("[") + trlogger::kSettingsKey +
+                           "]\n\"LogFile\"=expand:\"%TRLOGGER_TEST_FOLDER%/expanded.log\"\n");
     library_->initialize(nullptr, -1, 0);
     library_->assertion("convert", 1, "FALSE");
-    const std::string expanded = (machine_.scratch().path() / "expanded.log").string();
+    const std::string expanded = (machine_.folder() / "expanded.log").string();
     ASSERT_EQ(trlogger::readLogFile(expanded).size(), 2u);
     EXPECT_EQ(trlogger::readLogFile(expanded)[1][0], "AssertToLogfile");
 }
@@ -277,7 +276,8 @@ TEST(LoggerLibraryBuilds, EachBuildExportsItsEntryPoints) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.build);
-        LoggerMachine machine;
+        n3vtest::ScratchFolder scratch;
+        LoggerMachine machine(scratch);
         machine.install(c.build);
         LoggerLibrary library(machine);
         EXPECT_EQ(library.initialize != nullptr, c.hasInitialize);
@@ -298,7 +298,8 @@ TEST(LoggerLibraryBuilds, EachBuildExportsItsEntryPoints) {
 }
 
 TEST(LoggerLibraryBuilds, TheEntryRoutineRecordsTheLoadAndTheUnload) {
-    LoggerMachine machine;
+    n3vtest::ScratchFolder scratch;
+    LoggerMachine machine(scratch);
     machine.install(trloggertest::kFullLogger);
     {
         LoggerLibrary library(machine);

@@ -1,12 +1,14 @@
-// LoggerMachine.h - a machine as the logging library and the driver see it, inside a test's own
-// folder: a common-files folder that may hold a copy of one build of the library, the local
-// machine's hive that names that folder and holds the library's settings, and the log file.
+// LoggerMachine.h - a machine as the logging library and the driver see it, in a folder of a
+// test's own: a common-files folder that may hold a copy of one build of the library, the local
+// machine's hive that names that folder and holds the library's settings, and the log file. The
+// hive is the process's until the machine goes (a later machine's while that one lives).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <optional>
 #include <sstream>
@@ -56,18 +58,28 @@ struct LoggerSettings {
 
 class LoggerMachine {
   public:
-    LoggerMachine() { writeHive(LoggerSettings{}); }
+    // The machine's folder `name` in the test's scratch folder.
+    explicit LoggerMachine(const n3vtest::ScratchFolder& scratch,
+                           const std::string& name = "machine")
+        : folder_(scratch.path() / name) {
+        std::filesystem::create_directories(folder_);
+        writeHive(LoggerSettings{});
+    }
 
-    std::string commonFiles() const { return (scratch_.path() / "Common Files").string(); }
-    std::string logFile() const { return (scratch_.path() / "trace.log").string(); }
+    const std::filesystem::path& folder() const { return folder_; }
+    std::string commonFiles() const { return (folder_ / "Common Files").string(); }
+    std::string logFile() const { return (folder_ / "trace.log").string(); }
+    std::string hiveFile() const { return (folder_ / "machine.reg").string(); }
     // The library's file as a case loads it directly, by the name the driver uses.
     std::string libraryName() const { return commonFiles() + "/trlogger.dll"; }
 
-    // Copies a build of the library into the common-files folder as trlogger.so.
+    // Copies a build of the library into the common-files folder as trlogger.so: a new file,
+    // never one written over, which a process may still have mapped.
     void install(const char* build) const {
+        const std::string file = commonFiles() + "/trlogger.so";
         std::filesystem::create_directories(commonFiles());
-        std::filesystem::copy_file(build, commonFiles() + "/trlogger.so",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(file);
+        std::filesystem::copy_file(build, file);
     }
 
     void writeHive(const LoggerSettings& settings) const {
@@ -81,7 +93,12 @@ class LoggerMachine {
         if (settings.logFile) hive += "\"LogFile\"=\"" + logFile() + "\"\n";
         if (settings.level) hive += "\"LoggingLevel\"=" + dword(*settings.level) + "\n";
         if (settings.assertions) hive += "\"Assertions\"=" + dword(*settings.assertions) + "\n";
-        scratch_.write("machine.reg", hive);
+        writeHiveText(hive);
+    }
+
+    // A hive of the case's own making.
+    void writeHiveText(const std::string& text) const {
+        std::ofstream(hiveFile(), std::ios::binary | std::ios::trunc) << text;
     }
 
     std::vector<trlogger::LogRecord> records() const { return trlogger::readLogFile(logFile()); }
@@ -93,8 +110,6 @@ class LoggerMachine {
         return found;
     }
 
-    const n3vtest::ScratchFolder& scratch() const { return scratch_; }
-
   private:
     static std::string dword(uint32_t value) {
         std::ostringstream text;
@@ -102,9 +117,8 @@ class LoggerMachine {
         return text.str();
     }
 
-    n3vtest::ScratchFolder scratch_;
-    n3vtest::ScopedVariable machine_{"N3V_REGISTRY_MACHINE",
-                                     (scratch_.path() / "machine.reg").string().c_str()};
+    std::filesystem::path folder_;
+    n3vtest::ScopedVariable machine_{"N3V_REGISTRY_MACHINE", hiveFile().c_str()};
 };
 
 }  // namespace trloggertest
