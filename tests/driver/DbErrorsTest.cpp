@@ -19,12 +19,14 @@ struct StatusCase {
     DbError code;
 };
 
+// clang-format off
 const StatusCase kStatuses[] = {
-    {0, 0},    {1, 11},   {2, 10},  {3, 220},  {4, 222},         {5, 221},
-    {6, 202},  {7, 11},   {8, 13},  {9, 1},    {10, 210},        {11, 11},
-    {12, 202}, {13, 11},  {14, 11}, {15, 300}, {16, 0},          {17, 20},
+    {0, 0},    {1, 11},   {2, 10},  {3, 220},  {4, 222},  {5, 221},
+    {6, 202},  {7, 11},   {8, 13},  {9, 1},    {10, 210}, {11, 11},
+    {12, 202}, {13, 11},  {14, 11}, {15, 300}, {16, 0},   {17, 20},
     {18, 11},  {100, 11}, {0x7FFFFFFFu, 11},   {0xFFFFFFFFu, 11},
 };
+// clang-format on
 
 TEST(ToDbErrorCode, MapsEveryLegacyStatus) {
     for (const StatusCase& c : kStatuses) EXPECT_EQ(ToDbErrorCode(c.status), c.code) << c.status;
@@ -131,7 +133,9 @@ TEST_F(ErrorRecords, NothingIsTracedBelowTheLibrarysLevel) {
     EXPECT_TRUE(library.traces().empty());
 }
 
-TEST(DbFreeErrorInfo, AcceptsNull) { EXPECT_EQ(DbFreeErrorInfo(nullptr), kDbOk); }
+TEST(DbFreeErrorInfo, AcceptsNull) {
+    EXPECT_EQ(DbFreeErrorInfo(nullptr), kDbOk);
+}
 
 // A chain of three records with their messages, as a host builds one: all six blocks released.
 TEST(DbFreeErrorInfo, ReleasesAHostsChainOfThreeCompletely) {

@@ -84,8 +84,10 @@ class DriverLifecycle : public ::testing::Test {
     }
 
     SlotOverride<SQLInitDriverSlot> init_{table().SQLInitDriver, fakeInitDriver};
-    SlotOverride<SQLTerminateDriverSlot> terminate_{table().SQLTerminateDriver, fakeTerminateDriver};
-    SlotOverride<SQLGetThreadSafetySlot> threadSafety_{table().SQLGetThreadSafety, fakeGetThreadSafety};
+    SlotOverride<SQLTerminateDriverSlot> terminate_{table().SQLTerminateDriver,
+                                                    fakeTerminateDriver};
+    SlotOverride<SQLGetThreadSafetySlot> threadSafety_{table().SQLGetThreadSafety,
+                                                       fakeGetThreadSafety};
     SlotOverride<SQLSetLanguageSlot> language_{table().SQLSetLanguage, fakeSetLanguage};
     InitializeInfo interactive_{sizeof(InitializeInfo), 0, kInitModeInteractive};
     InitializeInfo silent_{sizeof(InitializeInfo), 0, 0};

@@ -15,14 +15,17 @@ constexpr int32_t kNoLevel = -1;
 
 void recordAssertion(const char* sourceFile, int32_t line, const char* text) {
     std::string narrow(text != nullptr ? text : "");
-    g_assertions.push_back({sourceFile, line, std::u16string(narrow.begin(), narrow.end()), kNoLevel});
+    g_assertions.push_back(
+        {sourceFile, line, std::u16string(narrow.begin(), narrow.end()), kNoLevel});
 }
 
 void recordTrace(const char* sourceFile, int32_t line, const char16_t* text, int32_t level) {
     g_traces.push_back({sourceFile, line, text != nullptr ? text : u"", level});
 }
 
-int32_t answerLevel() { return g_level; }
+int32_t answerLevel() {
+    return g_level;
+}
 
 }  // namespace
 
@@ -48,8 +51,12 @@ FakeLoggingLibrary::~FakeLoggingLibrary() {
     g_traces.clear();
 }
 
-const std::vector<LoggedRecord>& FakeLoggingLibrary::assertions() const { return g_assertions; }
+const std::vector<LoggedRecord>& FakeLoggingLibrary::assertions() const {
+    return g_assertions;
+}
 
-const std::vector<LoggedRecord>& FakeLoggingLibrary::traces() const { return g_traces; }
+const std::vector<LoggedRecord>& FakeLoggingLibrary::traces() const {
+    return g_traces;
+}
 
 }  // namespace drivertest

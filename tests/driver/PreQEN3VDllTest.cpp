@@ -160,7 +160,8 @@ TEST(PreQEN3VDll, TwoThreadsMayBindAtOnce) {
 TEST_F(LegacyTable, LoadExSetsTheLanguageFirstAndAnswersTheStartsStatus) {
     g_fake.initStatus = 7;
     EXPECT_EQ(loadEx(u"ZH_CN"), 7u);
-    EXPECT_EQ(g_fake.calls, (std::vector<std::string>{"language", "version", "index support", "init"}));
+    EXPECT_EQ(g_fake.calls,
+              (std::vector<std::string>{"language", "version", "index support", "init"}));
     EXPECT_EQ(g_fake.language, "ZH_CN");
     EXPECT_EQ(table_.GetIndexSupport(), 1);
     EXPECT_EQ(table_.IsOldVersion(), 1);  // the legacy driver's 1.17
@@ -174,10 +175,10 @@ struct VersionCase {
 
 // A failing version entry counts as 1.0, whatever it wrote.
 const VersionCase kVersions[] = {
-    {1, 17, kLegacyOk, true, false}, {1, 0, kLegacyOk, true, false},
-    {1, 51, kLegacyOk, true, false}, {1, 8, kLegacyOk, false, false},
-    {1, 52, kLegacyOk, false, false}, {1, 53, kLegacyOk, false, true},
-    {2, 0, kLegacyOk, false, true},  {0, 8, kLegacyOk, false, true},
+    {1, 17, kLegacyOk, true, false},    {1, 0, kLegacyOk, true, false},
+    {1, 51, kLegacyOk, true, false},    {1, 8, kLegacyOk, false, false},
+    {1, 52, kLegacyOk, false, false},   {1, 53, kLegacyOk, false, true},
+    {2, 0, kLegacyOk, false, true},     {0, 8, kLegacyOk, false, true},
     {1, 8, kLegacyFailed, true, false}, {2, 0, kLegacyFailed, true, false},
 };
 
@@ -196,7 +197,8 @@ TEST(PreQEN3VDllVersion, OldAcceptedAndUnknownVersions) {
         table.SQLGetDriverVersion = fakeGetDriverVersion;
 
         // The load goes on to the start whatever the version.
-        EXPECT_EQ(table.LoadEx(nullptr, errorText, SWCharString()), 14u) << c.major << '.' << c.minor;
+        EXPECT_EQ(table.LoadEx(nullptr, errorText, SWCharString()), 14u)
+            << c.major << '.' << c.minor;
         EXPECT_EQ(table.IsOldVersion(), c.old ? 1 : 0) << c.major << '.' << c.minor;
         ASSERT_EQ(library.assertions().size(), c.reported ? 1u : 0u) << c.major << '.' << c.minor;
         if (!c.reported) continue;

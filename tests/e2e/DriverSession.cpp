@@ -19,6 +19,8 @@ void DriverSession::SetUp() {
     ASSERT_NE(dbFreeErrorInfo_, nullptr);
 }
 
-void DriverSession::TearDown() { loader_.unload(); }
+void DriverSession::TearDown() {
+    loader_.unload();
+}
 
 }  // namespace e2e

@@ -88,7 +88,8 @@ ErrorInfoEntry* hostRecord(ErrorInfoEntry* next, const char16_t* message) {
 }
 
 TEST_F(DriverSession, DbFreeErrorInfoReleasesAChainTheHostBuilt) {
-    ErrorInfoEntry* chain = hostRecord(hostRecord(hostRecord(nullptr, u"third"), nullptr), u"first");
+    ErrorInfoEntry* chain =
+        hostRecord(hostRecord(hostRecord(nullptr, u"third"), nullptr), u"first");
     EXPECT_EQ(dbFreeErrorInfo_(chain), kDbOk);
     EXPECT_EQ(dbFreeErrorInfo_(nullptr), kDbOk);
 }

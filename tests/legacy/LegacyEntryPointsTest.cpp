@@ -25,6 +25,11 @@ namespace {
 
 using legacytest::LanguageFolder;
 
+// String 123 of the driver's own module and of the German and Chinese libraries.
+const std::u16string kEnglishName = u"Halden Server";  // also the built-in name
+const std::u16string kGermanName = u"Halden-Server";
+const std::u16string kChineseName = u"Halden 服务器";
+
 // A caller's error buffer, zeroed as the driver interface zeroes it before each entry point.
 struct ErrorText {
     char16_t text[kErrorTextChars] = {};
@@ -82,6 +87,13 @@ class EntryPointTest : public legacytest::LegacyAttachTest {
         LegacyAttachTest::TearDown();
     }
     platform::ModuleHandle attachModule() override { return folder_.owner(); }
+
+    // Puts the German and Chinese libraries beside the driver and starts it.
+    void startWithGermanAndChinese() {
+        folder_.add("N4VSTde.so");
+        folder_.add("N4VSTzh.so");
+        ASSERT_EQ(SQLInitDriver(error_.text), kLegacyOk);
+    }
 
     // The database types of the calling thread, each name released again.
     std::u16string databaseTypeName() {
@@ -145,32 +157,30 @@ TEST_F(EntryPointTest, InitOpensTheLanguageLibrariesBesideTheDriverAndTerminateC
 
     EXPECT_EQ(SQLInitDriver(error_.text), kLegacyOk);
     EXPECT_EQ(platform::moduleFileName(CurrentLanguageModule()), folder_.path("N4VSTde.so"));
-    EXPECT_EQ(databaseTypeName(), u"Halden-Server");
+    EXPECT_EQ(databaseTypeName(), kGermanName);
 
     EXPECT_EQ(SQLTerminateDriver(error_.text), kLegacyOk);
     EXPECT_EQ(CurrentLanguageModule(), nullptr);
-    EXPECT_EQ(databaseTypeName(), u"Halden Server") << "the built-in name without a library";
+    EXPECT_EQ(databaseTypeName(), kEnglishName) << "the built-in name without a library";
 
     EXPECT_EQ(SQLInitDriver(error_.text), kLegacyOk);
-    EXPECT_EQ(databaseTypeName(), u"Halden-Server") << "a new SQLInitDriver opens it again";
+    EXPECT_EQ(databaseTypeName(), kGermanName) << "a new SQLInitDriver opens it again";
     EXPECT_TRUE(error_.untouched());
 }
 
 TEST_F(EntryPointTest, TheDatabaseTypeIsNamedInTheCallersLanguage) {
-    folder_.add("N4VSTde.so");
-    folder_.add("N4VSTzh.so");
-    ASSERT_EQ(SQLInitDriver(error_.text), kLegacyOk);
+    startWithGermanAndChinese();
     struct NameCase {
         const char* language;
         std::u16string expected;
     };
     const NameCase cases[] = {
-        {"de", u"Halden-Server"},
-        {"ZH_CN", u"Halden 服务器"},
-        {"fr", u"Halden Server"},  // no library: the driver's own module
-        {"", u"Halden Server"},    // no default language in win.ini
-        {"de", u"Halden-Server"},
-        {"zh_cnx", u"Halden-Server"},  // six characters: ignored, the thread keeps German
+        {"de", kGermanName},
+        {"ZH_CN", kChineseName},
+        {"fr", kEnglishName},  // no library: the driver's own module
+        {"", kEnglishName},    // no default language in win.ini
+        {"de", kGermanName},
+        {"zh_cnx", kGermanName},  // six characters: ignored, the thread keeps German
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SQLSetLanguage(c.language), kLegacyOk);
@@ -187,7 +197,7 @@ TEST_F(EntryPointTest, DatabaseTypesWriteOneNameWhateverTheMaximumAndFreeClearsI
     EXPECT_EQ(SQLGetDatabaseTypes(names, 0, &count, nullptr, error_.text), kLegacyOk);
     EXPECT_EQ(count, 1);
     ASSERT_NE(names[0], nullptr);
-    EXPECT_EQ(std::u16string(names[0]), u"Halden Server");
+    EXPECT_EQ(std::u16string(names[0]), kEnglishName);
     EXPECT_EQ(names[1], nullptr);
 
     // A count of 0 frees nothing; the name's count frees it and clears its place.
@@ -228,15 +238,13 @@ TEST_F(EntryPointTest, DatabaseTypesShowTheWaitCursorAndRestoreItAlsoWhenMemoryR
 }
 
 TEST_F(EntryPointTest, ThreadsNameTheDatabaseTypeInTheirOwnLanguagesAtOnce) {
-    folder_.add("N4VSTde.so");
-    folder_.add("N4VSTzh.so");
-    ASSERT_EQ(SQLInitDriver(error_.text), kLegacyOk);
+    startWithGermanAndChinese();
     struct Worker {
         const char* language;
         std::u16string expected;
         int wrongNames = 0;
     };
-    std::vector<Worker> workers = {{"de", u"Halden-Server"}, {"zh_cn", u"Halden 服务器"}};
+    std::vector<Worker> workers = {{"de", kGermanName}, {"zh_cn", kChineseName}};
     constexpr int kRounds = 300;
     std::vector<std::thread> threads;
     for (Worker& worker : workers) {
@@ -255,7 +263,7 @@ TEST_F(EntryPointTest, ThreadsNameTheDatabaseTypeInTheirOwnLanguagesAtOnce) {
     }
     for (std::thread& thread : threads) thread.join();
     for (const Worker& worker : workers) EXPECT_EQ(worker.wrongNames, 0) << worker.language;
-    EXPECT_EQ(databaseTypeName(), u"Halden Server") << "this thread set no language";
+    EXPECT_EQ(databaseTypeName(), kEnglishName) << "this thread set no language";
 }
 
 }  // namespace

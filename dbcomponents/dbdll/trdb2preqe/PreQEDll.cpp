@@ -37,4 +37,6 @@ void PreQEDll::CheckVersion(uint16_t major, uint16_t minor) {
     LogAssertIfEnabled(kAssertSource, kUnknownVersionLine, "FALSE");
 }
 
-uint8_t PreQEDll::IsOldVersion() { return oldVersion_; }
+uint8_t PreQEDll::IsOldVersion() {
+    return oldVersion_;
+}

@@ -50,10 +50,16 @@ char16_t* DupWideString(const char16_t* text) {
 
 namespace hostmemory::test {
 
-void failAllocationsAfter(uint32_t successes) { g_allocationsLeft = successes; }
+void failAllocationsAfter(uint32_t successes) {
+    g_allocationsLeft = successes;
+}
 
-void allowAllAllocations() { g_allocationsLeft = kNoAllocationLimit; }
+void allowAllAllocations() {
+    g_allocationsLeft = kNoAllocationLimit;
+}
 
-int64_t blocksOutstanding() { return g_blocksOutstanding.load(); }
+int64_t blocksOutstanding() {
+    return g_blocksOutstanding.load();
+}
 
 }  // namespace hostmemory::test

@@ -2,7 +2,9 @@
 // as it is when the driver's resource libraries are missing.
 #include "MessageResources.h"
 
-MessageResources::~MessageResources() { terminate(); }
+MessageResources::~MessageResources() {
+    terminate();
+}
 
 void MessageResources::init(const MorlibKQ500::SWCharString& baseName,
                             platform::ModuleHandle module) {
