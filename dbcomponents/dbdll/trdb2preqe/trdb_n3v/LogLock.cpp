@@ -1,18 +1,18 @@
-// LogLock.cpp - the logging library's lock: the held flag decides whether a leave is due, and the
-// section itself refuses a leave by a thread that does not hold it.
+// LogLock.cpp - the logging library's lock: the holder's identity decides whether a leave is due,
+// and it is cleared before the section is left, so that the next holder's is never overwritten.
 #include "LogLock.h"
 
 LogLock::~LogLock() {
-    if (held_) section_.leave();
+    if (heldByCallingThread()) section_.leave();
 }
 
 void LogLock::lock() {
     section_.enter();
-    held_ = true;
+    holder_ = std::this_thread::get_id();
 }
 
 void LogLock::unlock() {
-    if (!held_) return;
-    held_ = false;
+    if (!heldByCallingThread()) return;
+    holder_ = std::thread::id();
     section_.leave();
 }

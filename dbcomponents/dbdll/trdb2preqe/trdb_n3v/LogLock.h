@@ -1,8 +1,10 @@
 // LogLock.h - the lock held while the logging library is loaded or unloaded: a critical section
-// with a held flag, so that an unlock without a lock, or a lock still held at exit, is harmless.
+// that knows which thread holds it, so that an unlock without a lock, an unlock by another
+// thread, or a lock still held at exit, is harmless.
 #pragma once
 
 #include <atomic>
+#include <thread>
 
 #include "platform/Sync.h"
 
@@ -14,13 +16,17 @@ class LogLock {
     LogLock(const LogLock&) = delete;
     LogLock& operator=(const LogLock&) = delete;
 
+    // Not nested: one unlock gives the lock back.
     void lock();
-    // Leaves only while the held flag is set, and clears it.
+    // Leaves only when the calling thread holds the lock; otherwise changes nothing.
     void unlock();
 
   private:
+    bool heldByCallingThread() const { return holder_ == std::this_thread::get_id(); }
+
     platform::CriticalSection section_;
-    std::atomic<bool> held_{false};
+    // The holding thread (no thread while free); written only by the holder.
+    std::atomic<std::thread::id> holder_{};
 };
 
 // Holds a LogLock for a scope; unlocks at the end when it is still held.

@@ -1,18 +1,25 @@
-// Logger.cpp - the gates in front of the logging library and its loading. No logging library is
-// found on this machine: the lookup fails as it does on one without the library's folder.
+// Logger.cpp - finding, loading and releasing the logging library, under g_loggerLock. The state
+// is written only here, inside DbInitialize and DbTerminate; the gates read it without the lock.
 #include "Logger.h"
 
-#include <algorithm>
+#include <string>
 
 #include "LogLock.h"
+#include "LoggerLibraryPath.h"
 #include "LoggerState.h"
 
+std::atomic<platform::ModuleHandle> g_loggerModule{nullptr};
 std::atomic<bool> g_loggerLoaded{false};
 std::atomic<bool> g_loggerFailed{false};
 std::atomic<bool> g_assertionsEnabled{false};
+std::atomic<InitializeLoggerEntry> g_initializeLogger{nullptr};
 std::atomic<AssertToLogfileEntry> g_assertToLogfile{nullptr};
 std::atomic<RuntimeInfoToLogfileEntry> g_runtimeInfoToLogfile{nullptr};
+std::atomic<RuntimeInfoToLogfileAEntry> g_runtimeInfoToLogfileA{nullptr};
+std::atomic<RuntimeInfoToLogfileBinaryEntry> g_runtimeInfoToLogfileBinary{nullptr};
+std::atomic<RuntimeInfoToLogfileArglistEntry> g_runtimeInfoToLogfileArglist{nullptr};
 std::atomic<GetLoggingLevelEntry> g_getLoggingLevel{nullptr};
+std::atomic<SetLoggingLevelEntry> g_setLoggingLevel{nullptr};
 
 namespace {
 
@@ -20,52 +27,70 @@ bool attemptSettled(int32_t level) {
     return (g_loggerLoaded || g_loggerFailed) && level < 0;
 }
 
-bool loggerAvailable() {
-    return g_loggerLoaded && !g_loggerFailed;
+template <typename Entry>
+void bindEntry(platform::ModuleHandle module, const char* name, std::atomic<Entry>& entry) {
+    entry = reinterpret_cast<Entry>(platform::bindSymbol(module, name));
 }
 
-// The library's level capped at kMaxLogLevel; 0 without the library or its level entry.
-int32_t effectiveLevel() {
-    GetLoggingLevelEntry getLevel = g_getLoggingLevel;
-    if (!g_loggerLoaded || getLevel == nullptr) return 0;
-    return std::min(getLevel(), kMaxLogLevel);
+// Looks up the eight entry points in the order of the library's table.
+void bindEntries(platform::ModuleHandle module) {
+    bindEntry(module, "InitializeLogger", g_initializeLogger);
+    bindEntry(module, "AssertToLogfile", g_assertToLogfile);
+    bindEntry(module, "RuntimeInfoToLogfile", g_runtimeInfoToLogfile);
+    bindEntry(module, "RuntimeInfoToLogfileA", g_runtimeInfoToLogfileA);
+    bindEntry(module, "RuntimeInfoToLogfileBinary", g_runtimeInfoToLogfileBinary);
+    bindEntry(module, "RuntimeInfoToLogfileArglist", g_runtimeInfoToLogfileArglist);
+    bindEntry(module, "GetLoggingLevel", g_getLoggingLevel);
+    bindEntry(module, "SetLoggingLevel", g_setLoggingLevel);
+}
+
+// Closes every gate first, then frees the module, so that no gate reaches an unloaded library.
+void releaseModule() {
+    g_loggerLoaded = false;
+    g_assertionsEnabled = false;
+    bindEntries(nullptr);
+    if (platform::ModuleHandle module = g_loggerModule.exchange(nullptr))
+        platform::freeLibrary(module);
+}
+
+// With g_loggerLock held: one attempt to find, load and initialise the library.
+void loadLogger(int32_t level, int32_t flags) {
+    // A repeated attempt (a level of 0 or more) keeps no earlier load: the process holds the
+    // library at most once.
+    releaseModule();
+    g_loggerFailed = true;
+    const std::string path = FindLoggerLibraryPath();
+    if (path.empty()) return;
+    platform::ModuleHandle module = platform::loadLibrary(path.c_str());
+    if (module == nullptr) return;
+    g_loggerModule = module;
+    bindEntries(module);
+    // Without its initialiser the library stays mapped, and every gate stays closed.
+    InitializeLoggerEntry initialize = g_initializeLogger;
+    if (initialize == nullptr) return;
+    uint8_t assertionsEnabled = 0;
+    initialize(&assertionsEnabled, level, flags);
+    g_assertionsEnabled = assertionsEnabled != 0;
+    g_loggerFailed = false;
+    g_loggerLoaded = true;
 }
 
 }  // namespace
 
 void InitLogger(int32_t level, int32_t flags) {
-    (void)flags;
     if (attemptSettled(level)) return;
     LogLockGuard hold(g_loggerLock);
     if (attemptSettled(level)) return;
-    g_loggerFailed = true;
+    loadLogger(level, flags);
 }
 
 void TermLogger() {
-    if (!loggerAvailable()) return;
+    if (!IsLoggerAvailable()) return;
     LogLockGuard hold(g_loggerLock);
-    if (!loggerAvailable()) return;
-    g_assertToLogfile = nullptr;
-    g_runtimeInfoToLogfile = nullptr;
-    g_getLoggingLevel = nullptr;
-    g_assertionsEnabled = false;
-    g_loggerLoaded = false;
+    if (!IsLoggerAvailable()) return;
+    releaseModule();
 }
 
-void LogAssert(const char* sourceFile, int32_t line, const char* text) {
-    AssertToLogfileEntry report = g_assertToLogfile;
-    if (g_loggerLoaded && report != nullptr) report(sourceFile, line, text);
-}
-
-bool IsLogLevelEnabled(int32_t level) {
-    return loggerAvailable() && level <= effectiveLevel();
-}
-
-void LogRuntimeInfo(const char* sourceFile, int32_t line, const char16_t* text, int32_t level) {
-    RuntimeInfoToLogfileEntry write = g_runtimeInfoToLogfile;
-    if (write != nullptr && IsLogLevelEnabled(level)) write(sourceFile, line, text, level);
-}
-
-void LogAssertIfEnabled(const char* sourceFile, int32_t line, const char* text) {
-    if (g_assertionsEnabled) LogAssert(sourceFile, line, text);
+bool IsLoggerAvailable() {
+    return g_loggerLoaded && !g_loggerFailed;
 }
