@@ -2,6 +2,7 @@
 // Windows load semantics: counted loads, DllMain on the first load and the last free, and the
 // module's own folder searched first for a bare name.
 #include "platform/Module.h"
+#include "platform/ModuleTestHooks.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -25,6 +26,7 @@ constexpr size_t kLoadErrorSize = 1024;
 thread_local char t_loadError[kLoadErrorSize];
 
 constinit std::atomic<uint32_t> g_errorMode{0};
+constinit std::atomic<uint32_t> g_loadLibraryCalls{0};
 
 // Copies `text` into `out` (room for `size` bytes), cut to fit and terminated; answers the bytes
 // written without the terminator.
@@ -74,6 +76,7 @@ void unload(ModuleHandle module, int loads) {
 // Not inlined: the return address must be the caller's, which tells whose folder to search.
 __attribute__((noinline)) ModuleHandle loadLibrary(const char* name) {
     const void* callerAddress = __builtin_return_address(0);
+    g_loadLibraryCalls.fetch_add(1);
     if (name == nullptr || name[0] == '\0') {
         setLoadError("no module name given");
         return nullptr;
@@ -154,6 +157,10 @@ std::string lastLoadError() {
 
 uint32_t setErrorMode(uint32_t mode) {
     return g_errorMode.exchange(mode);
+}
+
+uint32_t test::loadLibraryCalls() {
+    return g_loadLibraryCalls.load();
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Journal.h"
+#include "platform/ModuleTestHooks.h"
 #include "platform/ThreadSlot.h"
 
 namespace fs = std::filesystem;
@@ -328,6 +329,18 @@ TEST_F(ModuleTest, ErrorModeIsKeptAndThePreviousOneAnswered) {
     uint32_t original = platform::setErrorMode(0x8003);
     EXPECT_EQ(platform::setErrorMode(0x0001), 0x8003u);
     EXPECT_EQ(platform::setErrorMode(original), 0x0001u);
+}
+
+TEST_F(ModuleTest, EveryLoadCallIsCountedFoundOrNot) {
+    uint32_t before = platform::test::loadLibraryCalls();
+    platform::ModuleHandle module = platform::loadLibrary(builtModule(kTestModule).c_str());
+    platform::ModuleHandle again = platform::loadLibrary(builtModule(kTestModule).c_str());
+    platform::loadLibrary((folder() + "/absent.dll").c_str());
+    platform::loadLibrary(nullptr);
+    EXPECT_EQ(platform::test::loadLibraryCalls() - before, 4u);
+    platform::freeLibrary(again);
+    platform::freeLibrary(module);
+    EXPECT_EQ(platform::test::loadLibraryCalls() - before, 4u) << "freeing is not a load";
 }
 
 TEST_F(ModuleTest, ThreadExitPutsTheValuesBackAndTellsTheOwnerOnce) {

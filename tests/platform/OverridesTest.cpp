@@ -1,4 +1,5 @@
-// OverridesTest.cpp - the clock, time zone and locale overrides: set, answered, and cleared.
+// OverridesTest.cpp - the clock, time zone and locale overrides: set, answered, and cleared; and
+// the abbreviated language name of a locale.
 #include "platform/Overrides.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,22 @@ TEST_F(OverridesTest, ThreadLocaleFollowsTheUserLocaleUnlessSet) {
     EXPECT_EQ(platform::threadLocale(), 2052u);
     platform::setThreadLocaleOverride(0);
     EXPECT_EQ(platform::threadLocale(), 1033u);
+}
+
+TEST_F(OverridesTest, AbbreviatedLanguageNameOfALocaleOrOfTheUser) {
+    struct Case {
+        uint32_t lcid;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1033, "ENU"}, {2057, "ENG"}, {3079, "DEA"}, {9, "EN"},    {2052, "ZHC"},
+        {1028, "ZHT"}, {0, ""},       {0xFFFF, ""},  {0x1234, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::abbreviatedLanguageName(c.lcid), c.expected) << c.lcid;
+    EXPECT_EQ(platform::abbreviatedLanguageName(platform::kUserDefaultLocale), "ENU");
+    platform::setUserLocaleOverride(1031);
+    EXPECT_EQ(platform::abbreviatedLanguageName(platform::kUserDefaultLocale), "DED");
 }
 
 }  // namespace

@@ -23,3 +23,39 @@
 //
 // Globals written only at run time (g_moduleHandle, g_initCount, g_initMode, g_messageResources,
 // g_localeName, g_legacyInstance, g_clientInitLock) need no place in this order.
+
+#include "DriverState.h"
+#include "LocaleCodePages.h"
+#include "LogLock.h"
+#include "PreQEN3VDll.h"
+#include "n3v/ClientLoaders.h"
+#include "n3v/HostByteOrder.h"
+#include "n3v/LanguageStore.h"
+#include "n3v/ResDllCache.h"
+
+// 1. The locale-code table, from the shared rows.
+const LocaleCodePageTable LocaleCodePages = BuildLocaleCodePages();
+
+// 2. The code-page cache's locale code, empty until a code page is found.
+MorlibKQ500::SWCharString g_cachedLocale;
+
+// 3. The legacy entry-point table, every slot empty until it is bound.
+PreQEN3VDll g_preQEN3VDll;
+
+// 4. The export layer's lock.
+platform::CriticalSection g_dbLock;
+
+// 5. The legacy driver's language store (each thread its own language), then the cache of its
+//    language libraries, empty until SQLInitDriver opens it.
+LanguageStore g_languageStore(true);
+ResDllCache g_resDllCache;
+
+// 6. The client-library loaders: each loads and binds its library as it is built.
+HalCSDll g_halCSDll;
+HalCTDll g_halCTDll;
+
+// 7. The byte order of the machine, for the UTF-16 column reader.
+uint8_t g_bigEndianHost = FirstByteOfOneIsZero();
+
+// 8. Last: the logging library's lock.
+LogLock g_loggerLock;

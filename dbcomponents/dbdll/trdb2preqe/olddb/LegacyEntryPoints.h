@@ -1,0 +1,64 @@
+// LegacyEntryPoints.h - the prototype of every entry point of the legacy driver. The driver
+// interface's entry-point table takes its slot types from them (decltype(&SQL...)), so a slot and
+// its entry cannot disagree on the arguments.
+#pragma once
+
+#include <cstdint>
+
+#include "olddb/LegacyTypes.h"
+#include "platform/Abi.h"
+
+class ConnectionRecord;
+struct LegacyLogonRecord;
+struct TableHandle;
+
+// The legacy driver's attach and detach routine: the driver's entry routine runs it for every
+// notification with the same arguments (module handle, reason, reserved word) and answers its
+// result. Process attach answers false, and the driver does not load, when a client library is
+// missing.
+int LibMain(void* module, uint32_t reason, void* reserved);
+
+// Every entry point is an ordinary C++ function with the standard Windows calling convention,
+// answers a LegacyStatus and takes the caller's error-text buffer last (all but the language
+// setter). Each entry point is declared here by the change that builds it.
+
+// --- Start, end and the calling thread's language ---
+
+// Opens the cache of language libraries and loads the calling thread's language into it.
+LegacyStatus DB_API SQLInitDriver(ErrorTextBuffer error);
+// Releases every cached language library.
+LegacyStatus DB_API SQLTerminateDriver(ErrorTextBuffer error);
+// Sets the calling thread's language: a code over five bytes is ignored, an empty or null code
+// means the default language.
+LegacyStatus DB_API SQLSetLanguage(const char* language);
+
+// --- What the driver is and supports ---
+
+// The interface version of the legacy driver: 1.17.
+LegacyStatus DB_API SQLGetDriverVersion(uint16_t* major, uint16_t* minor, ErrorTextBuffer error);
+// The answer to one capability code (the codes are those of the driver's information query).
+// Neither the logon record nor the connection is read.
+LegacyStatus DB_API SQLGetDriverCapability(LegacyLogonRecord* logon, ConnectionRecord* connection,
+                                           uint32_t capability, uint32_t* answer,
+                                           ErrorTextBuffer error);
+LegacyStatus DB_API SQLGetDriverFlags(uint16_t* first, uint16_t* second, uint16_t* third,
+                                      ErrorTextBuffer error);
+// 1: the driver reads by index.
+LegacyStatus DB_API SQLGetIndexSupport(uint16_t* answer, ErrorTextBuffer error);
+// 1, or the thread-safety word of the connection given, else of the table handle's connection.
+LegacyStatus DB_API SQLGetThreadSafety(ConnectionRecord* connection, TableHandle* table,
+                                       uint16_t* answer, ErrorTextBuffer error);
+
+// --- Database types ---
+
+// Writes one name, the database type's, into names[0] as a block of kDatabaseTypeNameChars
+// UTF-16 characters that SQLFreeDatabaseTypes releases, and a count of 1; with no memory for
+// the block, a count of 0 and kLegacyOutOfMemory. Neither the maximum nor the narrow buffer is
+// read.
+LegacyStatus DB_API SQLGetDatabaseTypes(char16_t** names, uint32_t maximum, uint16_t* count,
+                                        char* narrow, ErrorTextBuffer error);
+// Frees the first `count` names and clears their pointers.
+LegacyStatus DB_API SQLFreeDatabaseTypes(char16_t** names, uint16_t count, ErrorTextBuffer error);
+
+// The characters of a database type's name block, its terminator included.
+inline constexpr uint32_t kDatabaseTypeNameChars = 65;
