@@ -127,6 +127,7 @@ TEST_F(DialectTest, LiteralsInTheBuildersForms) {
         {"c.name = 'O''Brien'", {{"12"}}},
         {"c.name <> 'O''Brien'", {{"10"}, {"11"}}},
         {"o.code = 0x0A1B", {{"10"}}},
+        {"o.code = x'0A1B'", {{"10"}}},
         {"o.orderdate >= \"Jan 6, 2020\"", {{"11"}}},
         {"o.orderdate = \"Jan 5 2020 10:00:00\"", {{"10"}, {"12"}}},
         {"o.orderdate < \"Jan 5 2020 10:00\"", Rows{}},

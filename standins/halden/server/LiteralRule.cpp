@@ -19,6 +19,14 @@ bool isDatePartFunction(const Token& token) {
     return false;
 }
 
+bool isHexText(const std::string& text) {
+    if (text.size() % 2 != 0) return false;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
 int hexDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c))
                ? c - '0'
@@ -124,6 +132,17 @@ bool LiteralRule::apply(TranslationContext& context, ServerMessage& error) const
             }
             default:
                 break;
+        }
+        // The engine's own binary literal x'0A1B', which fixtures written for it still use: the
+        // same value as 0x0A1B.
+        if (token.isWord("x") && i + 1 < in.size() && in[i + 1].kind == TokenKind::String &&
+            !in[i + 1].spaceBefore && isHexText(unquotedText(in[i + 1]))) {
+            std::string hex = "0x" + unquotedText(in[i + 1]);
+            out.push_back(keep ? Token{TokenKind::HexNumber, "X" + in[i + 1].text, true}
+                               : parameterToken(context.addParameter(
+                                     Value::ofBinary(binaryLiteralBytes(hex)))));
+            ++i;
+            continue;
         }
         if (token.isWord("user") && !afterPoint && !callNext &&
             !(i + 1 < in.size() && in[i + 1].isPunctuation('.'))) {
