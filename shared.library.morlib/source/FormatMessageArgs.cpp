@@ -35,7 +35,7 @@ const char* skipDigits(const char* at) {
     return at;
 }
 
-// After the width of a printf specification: skips the precision ('.' and digits) and the size
+// After the width of a printf directive: skips the precision ('.' and digits) and the size
 // letter. Answers where the conversion letter stands.
 const char* skipPrecisionAndSize(const char* at) {
     if (*at == kPrecisionMark) at = skipDigits(at + 1);
@@ -66,7 +66,7 @@ SAnsiString toPositionalFormat(const SAnsiString& format) {
         if (*widthEnd == 0 || IsSpaceChar(wideCharAt(widthEnd))) return format;
         const char* letter = skipPrecisionAndSize(widthEnd);
         const bool hasConversion = isOneOf(*letter, kConversionLetters);
-        // Digits that no whole specification follows are a positional marker ("%1.", "%2:"):
+        // Digits that no whole directive follows are a positional marker ("%1.", "%2:"):
         // they stay as they stand and take no ordinal.
         if (widthEnd != width && !hasConversion) {
             converted.append(percent, static_cast<uint32_t>(widthEnd - percent));

@@ -117,6 +117,7 @@ TEST(PreQEN3VDll, BindingStoresTheLegacyDriversEntries) {
     EXPECT_EQ(table.SQLGetDriverFlags, &::SQLGetDriverFlags);
     EXPECT_EQ(table.SQLGetDatabaseTypes, &::SQLGetDatabaseTypes);
     EXPECT_EQ(table.SQLFreeDatabaseTypes, &::SQLFreeDatabaseTypes);
+    EXPECT_EQ(table.SQLGetThreadSafety, &::SQLGetThreadSafety);
     EXPECT_EQ(table.SQLGetIndexSupport, &::SQLGetIndexSupport);
     EXPECT_EQ(table.SQLSetLanguage, &::SQLSetLanguage);
     expectEmptyEntriesEmpty(table);
@@ -154,6 +155,7 @@ TEST(PreQEN3VDll, TwoThreadsMayBindAtOnce) {
     EXPECT_EQ(answers[0], kLegacyOk);
     EXPECT_EQ(answers[1], kLegacyOk);
     EXPECT_TRUE(table.IsBound());
+    EXPECT_EQ(table.SQLGetThreadSafety, &::SQLGetThreadSafety);
     expectEmptyEntriesEmpty(table);
 }
 

@@ -1,7 +1,8 @@
 // LegacyEntryPointsTest.cpp - the legacy driver's frame: its attach and detach routine, the start
-// and end of the driver with its language libraries, the fixed answers about itself, the database
-// type named in the calling thread's language (per thread, with the built-in name when no library
-// has one, and nothing left behind when memory runs out), and the language setter.
+// and end of the driver with its language libraries, the fixed answers about itself, its thread
+// safety by connection, the database type named in the calling thread's language (per thread,
+// with the built-in name when no library has one, and nothing left behind when memory runs out),
+// and the language setter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +15,13 @@
 #include "LegacyAttach.h"
 #include "ScratchFolder.h"
 #include "n3v/ClientContext.h"
+#include "n3v/ConnectionRecord.h"
 #include "n3v/LanguageModule.h"
 #include "n3v/LanguageStore.h"
 #include "n3v/LegacyHeap.h"
 #include "n3v/LibMain.h"
 #include "olddb/LegacyEntryPoints.h"
+#include "olddb/TableHandle.h"
 #include "platform/WaitCursor.h"
 
 namespace {
@@ -40,12 +43,15 @@ struct ErrorText {
     }
 };
 
-// The attach routine on its own: what it creates and what its detach releases.
+// The attach routine on its own: what it creates and what its detach releases. No default
+// language in win.ini, so that a thread without its own language has the empty one.
 class LibMainTest : public ::testing::Test {
   protected:
     void TearDown() override { LibMain(module_, platform::kProcessDetach, nullptr); }
 
     platform::ModuleHandle module_ = legacytest::programModule();
+    n3vtest::ScratchFolder scratch_;
+    n3vtest::ScopedVariable hive_{"N3V_REGISTRY_USER", scratch_.write("user.reg", "").c_str()};
 };
 
 TEST_F(LibMainTest, AttachKeepsTheModuleAndCreatesTheLockAndTheSlotThatDetachReleases) {
@@ -54,13 +60,13 @@ TEST_F(LibMainTest, AttachKeepsTheModuleAndCreatesTheLockAndTheSlotThatDetachRel
     EXPECT_EQ(g_legacyInstance, module_);
     ASSERT_NE(g_clientInitLock, nullptr);
 
-    // The slot exists: the language of this thread is its own, and it counts as one held entry.
+    // The slot exists: this thread's language is its own.
     SQLSetLanguage("de");
     EXPECT_STREQ(g_languageStore.GetLanguage().text, "de");
 
     EXPECT_EQ(LibMain(module_, platform::kProcessDetach, nullptr), 1);
     EXPECT_EQ(g_clientInitLock, nullptr);
-    EXPECT_STRNE(g_languageStore.GetLanguage().text, "de") << "the caller's entry went with the slot";
+    EXPECT_STREQ(g_languageStore.GetLanguage().text, "") << "the caller's entry went with the slot";
 }
 
 TEST_F(LibMainTest, ThreadNotificationsAnswerTrueAndThreadDetachReleasesTheCallersEntry) {
@@ -72,12 +78,12 @@ TEST_F(LibMainTest, ThreadNotificationsAnswerTrueAndThreadDetachReleasesTheCalle
         EXPECT_STREQ(g_languageStore.GetLanguage().text, "de") << reason;
     }
     EXPECT_EQ(LibMain(module_, platform::kThreadDetach, nullptr), 1);
-    EXPECT_STRNE(g_languageStore.GetLanguage().text, "de");
+    EXPECT_STREQ(g_languageStore.GetLanguage().text, "");
     EXPECT_EQ(g_clientInitLock, lock) << "a thread's detach leaves the process's lock alone";
 }
 
-// The driver attached with a copy of the driver's resources as its module, the German and Chinese
-// language libraries beside it, and no default language in win.ini.
+// The driver attached with a copy of the driver's resources as its module, beside which a test
+// puts the language libraries it wants, and no default language in win.ini.
 class EntryPointTest : public legacytest::LegacyAttachTest {
   protected:
     void TearDown() override {
@@ -146,6 +152,39 @@ TEST_F(EntryPointTest, CapabilityAnswersByCode) {
         EXPECT_EQ(SQLGetDriverCapability(nullptr, nullptr, c.code, &answer, error_.text), kLegacyOk)
             << c.code;
         EXPECT_EQ(answer, c.expected) << "code " << c.code;
+    }
+    EXPECT_TRUE(error_.untouched());
+}
+
+TEST_F(EntryPointTest, ThreadSafetyIsTheConnectionsWordElseTheTableHandlesConnectionsElseOne) {
+    ConnectionRecord fresh(nullptr);
+    ConnectionRecord unsafe(nullptr);
+    unsafe.SetThreadSafety(0);
+    ConnectionRecord other(nullptr);
+    other.SetThreadSafety(2);
+    TableHandle onUnsafe;
+    onUnsafe.connection = &unsafe;
+    TableHandle withoutConnection;
+
+    struct SafetyCase {
+        const char* name;
+        ConnectionRecord* connection;
+        TableHandle* table;
+        uint16_t expected;
+    };
+    const SafetyCase cases[] = {
+        {"neither", nullptr, nullptr, 1},
+        {"a new connection", &fresh, nullptr, 1},
+        {"a connection", &unsafe, nullptr, 0},
+        {"a table handle's connection", nullptr, &onUnsafe, 0},
+        {"a table handle without a connection", nullptr, &withoutConnection, 1},
+        {"the connection before the table handle's", &other, &onUnsafe, 2},
+    };
+    for (const auto& c : cases) {
+        uint16_t answer = 9;
+        EXPECT_EQ(SQLGetThreadSafety(c.connection, c.table, &answer, error_.text), kLegacyOk)
+            << c.name;
+        EXPECT_EQ(answer, c.expected) << c.name;
     }
     EXPECT_TRUE(error_.untouched());
 }

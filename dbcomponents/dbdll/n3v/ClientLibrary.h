@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "halden/client.h"
+
 struct HalContext;     // common-services context
 struct HalConnection;  // client connection
 struct HalCommand;     // client command
@@ -54,16 +56,12 @@ using CtFetchEntry = int32_t (*)(HalCommand* command, int32_t type, int32_t offs
                                  int32_t* rowsRead);
 using CtCloseEntry = int32_t (*)(HalConnection* connection, int32_t option);
 
-// The answer of every entry point for success.
-inline constexpr int32_t kClientSucceed = 1;
-
-// An argument or length that the call does not use.
-inline constexpr int32_t kClientUnused = -99999;
-
+// The client library's own numbers, under the names this driver uses for them.
+inline constexpr int32_t kClientSucceed = HAL_SUCCEED;    // every entry point's success
+inline constexpr int32_t kClientUnused = HAL_UNUSED;      // an argument or length not used
 // Library versions asked of cs_ctx_alloc and ct_init: the current one when both libraries were
 // found under their current names, else the earlier one.
-inline constexpr int32_t kClientVersionCurrent = 15000;
-inline constexpr int32_t kClientVersionEarlier = 112;
-
+inline constexpr int32_t kClientVersionCurrent = HAL_VERSION_CURRENT;
+inline constexpr int32_t kClientVersionEarlier = HAL_VERSION_EARLIER;
 // ct_exit option that ends the context even with connections still open.
-inline constexpr int32_t kClientExitForced = 300;
+inline constexpr int32_t kClientExitForced = HAL_EXIT_FORCED;

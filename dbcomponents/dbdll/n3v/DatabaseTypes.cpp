@@ -2,12 +2,10 @@
 // language, handed out as a heap block the caller gives back through SQLFreeDatabaseTypes.
 #include <cstring>
 
-#include "LanguageModule.h"
 #include "LegacyHeap.h"
-#include "LegacyStringIds.h"
+#include "LegacyMessages.h"
 #include "WaitCursor.h"
 #include "olddb/LegacyEntryPoints.h"
-#include "platform/Resources.h"
 
 namespace {
 
@@ -24,8 +22,7 @@ LegacyStatus DB_API SQLGetDatabaseTypes(char16_t** names, uint32_t maximum, uint
     (void)error;
     WaitCursor wait;
     char16_t name[kDatabaseTypeNameChars] = {};
-    if (platform::loadString(CurrentLanguageModule(), kStringDatabaseTypeName, name,
-                             kDatabaseTypeNameChars) == 0)
+    if (LoadLanguageString(kStringDatabaseTypeName, name, kDatabaseTypeNameChars) == 0)
         std::memcpy(name, kBuiltInDatabaseTypeName, sizeof kBuiltInDatabaseTypeName);
 
     // Without a place for the name there is nothing to hand out.

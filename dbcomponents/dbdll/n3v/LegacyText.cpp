@@ -21,6 +21,14 @@ bool isLeadByte(char byte) {
     return platform::isLeadByte(platform::ansiCodePage(), static_cast<uint8_t>(byte));
 }
 
+// The character after the one at `text` in `codePage`; `text` itself at the terminator.
+const char* nextCharacterIn(uint32_t codePage, const char* text) {
+    if (*text == '\0') return text;
+    if (platform::isLeadByte(codePage, static_cast<uint8_t>(*text)) && text[1] != '\0')
+        return text + 2;
+    return text + 1;
+}
+
 }  // namespace
 
 int16_t SafeStrLen(const char* text) {
@@ -30,18 +38,22 @@ int16_t SafeStrLen(const char* text) {
 }
 
 const char* NextCharacter(const char* text) {
-    if (text == nullptr || *text == '\0') return text;
-    if (isLeadByte(*text) && text[1] != '\0') return text + 2;
-    return text + 1;
+    if (text == nullptr) return text;
+    return nextCharacterIn(platform::kAnsiCodePage, text);
 }
 
 size_t CopyTextBounded(char* destination, size_t destinationSize, const char* source) {
+    return CopyTextBoundedIn(platform::kAnsiCodePage, destination, destinationSize, source);
+}
+
+size_t CopyTextBoundedIn(uint32_t codePage, char* destination, size_t destinationSize,
+                         const char* source) {
     if (destination == nullptr || destinationSize == 0) return 0;
     source = orEmpty(source);
     const size_t room = destinationSize - 1;
     const char* end = source;
     while (*end != '\0') {
-        const char* next = NextCharacter(end);
+        const char* next = nextCharacterIn(codePage, end);
         if (static_cast<size_t>(next - source) > room) break;
         end = next;
     }

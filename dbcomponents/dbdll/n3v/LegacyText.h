@@ -14,6 +14,10 @@ int16_t SafeStrLen(const char* text);
 // never half of a double-byte character, always terminated. A null source copies the empty text;
 // a null destination or a size of 0 writes nothing. Answers the bytes copied.
 size_t CopyTextBounded(char* destination, size_t destinationSize, const char* source);
+// The same for a text in `codePage` (0: the ANSI code page), whose double-byte characters are
+// kept whole.
+size_t CopyTextBoundedIn(uint32_t codePage, char* destination, size_t destinationSize,
+                         const char* source);
 
 // Copies a text into a buffer of `destinationSize` bytes as CopyTextBounded does; answers the
 // destination, or null (nothing written) for a null destination or a size of 0.

@@ -71,6 +71,7 @@ void PreQEN3VDll::StoreEntryAddresses() {
     SQLGetDriverFlags = &::SQLGetDriverFlags;
     SQLGetDatabaseTypes = &::SQLGetDatabaseTypes;
     SQLFreeDatabaseTypes = &::SQLFreeDatabaseTypes;
+    SQLGetThreadSafety = &::SQLGetThreadSafety;
     SQLGetIndexSupport = &::SQLGetIndexSupport;
     SQLSetLanguage = &::SQLSetLanguage;
 }

@@ -1,5 +1,5 @@
 // TableHandle.h - one opened table, view or stored procedure of a connection: what the legacy
-// driver keeps between opening an object and closing it, handed to the driver interface as a pointer.
+// driver keeps between opening an object and closing it, handed to the driver interface by pointer.
 #pragma once
 
 #include <cstddef>

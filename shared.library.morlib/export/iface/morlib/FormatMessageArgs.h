@@ -28,9 +28,9 @@ void FormatMessageArgs(SAnsiString& out, const char* format, const SFormatArg& a
                        const SFormatArg& arg10 = {}, const SFormatArg& arg11 = {},
                        const SFormatArg& arg12 = {});
 
-// The printf-to-positional conversion: each printf specification ('%', width, '.' and precision,
+// The printf-to-positional conversion: each printf directive ('%', width, '.' and precision,
 // a size letter 'h', 'l' or 'L', a conversion letter) becomes '%' and its ordinal. A '%' followed
-// by digits that no whole specification completes is a positional marker and stays as it is.
+// by digits that no whole directive completes is a positional marker and stays as it is.
 // A format that has a '%' at its end, or white space after a '%' and its digits, is positional
 // and comes back unchanged, as does a format without '%'.
 SAnsiString toPositionalFormat(const SAnsiString& format);

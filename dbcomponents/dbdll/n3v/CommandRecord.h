@@ -1,0 +1,125 @@
+// CommandRecord.h - the one client command of a connection: every statement the connection sends
+// goes through it, and the column readers take the current row's values from it.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "ClientContext.h"
+#include "ConnectionOwner.h"
+#include "halden/client.h"
+
+class ConnectionRecord;
+
+// Bytes of a column bound as text, terminator included.
+inline constexpr int32_t kBoundTextBytes = 256;
+
+// The result types at which a statement has reached its first result: rows, or its end.
+inline bool IsFirstResultType(int32_t type) {
+    return type == HAL_RESULT_ROWS || type == HAL_RESULT_DONE || type == HAL_RESULT_SUCCEEDED;
+}
+
+class CommandRecord {
+  public:
+    explicit CommandRecord(ConnectionOwner* owner) : owner_(owner) {}
+    // Frees the kept text, then CmdDrop.
+    ~CommandRecord();
+    CommandRecord(const CommandRecord&) = delete;
+    CommandRecord& operator=(const CommandRecord&) = delete;
+
+    // Allocates the command handle on `connection` once; 1 when the command exists afterwards.
+    int CmdAlloc(ConnectionRecord* connection);
+    // Cancels everything on the command and drops it, then frees the kept text; 1 when there was
+    // no command or the cancel and the drop both succeeded. The handle is cleared either way.
+    int CmdDrop();
+    // Keeps a copy of the text and sends it (CmdSend); 0 when no copy can be made.
+    int CmdExecute(const char* sql, uint16_t asynchronous);
+    // Sends the kept text as a language command: 1 when sent and a first result was reached
+    // (asynchronous: when sent), else 0.
+    int CmdSend(uint16_t asynchronous);
+
+    // 1 with the rows read (0 at the end of the rows, the remaining results then read away), or
+    // 0 on failure.
+    int FetchRow(uint16_t* rowsRead);
+    // Binds a column as NUL-terminated text of at most kBoundTextBytes bytes; 1 or 0.
+    int BindString(uint16_t column, char* buffer);
+    // Binds a column with the given client datatype; 1 or 0.
+    int BindTyped(uint16_t column, void* buffer, int16_t datatype);
+    // Clears every binding; 1 or 0.
+    int ClearBindings();
+    // The number of columns of the current result; 1 or 0.
+    int GetColumnCount(uint32_t* count);
+    // ct_describe of a 1-based column; 1 or 0.
+    int DescribeColumn(int16_t column, HalDataFormat* format);
+
+    // Column readers of the current row. Columns count from 1. Each answers 1 for a value read
+    // and 0 for no value (nothing received: the caller marks the column null) or a failure.
+    //
+    // Text of at most `length` bytes with its terminator: binary as upper-case hexadecimal, dates
+    // (datatypes 12, 13) as "yyyy/mm/dd hh:mm:ss", UTF-16 (datatype 25, with an owner token)
+    // narrowed in the code page of the calling thread's language.
+    int GetTextColumn(char* output, uint16_t column, int16_t datatype, uint16_t length);
+    int ReadOneByteColumn(uint16_t column, void* value);
+    int ReadTwoByteColumn(uint16_t column, void* value);
+    int ReadFourByteColumn(uint16_t column, void* value);
+    int ReadBigIntColumn(uint16_t column, void* value);
+    int ReadUBigIntColumn(uint16_t column, void* value);
+    // A number of datatype 6 to 10 or 14 to 17 as an 8-byte float in hundredths; 0.0 when there
+    // is none. The last argument is not read.
+    int ReadNumberColumn(uint16_t column, uint16_t datatype, double* value, uint32_t unused);
+    // The next piece of a long value: at most `size` bytes into `buffer`, which holds size + 2
+    // bytes (a terminator follows the piece). UTF-16 long text (datatype 29) is narrowed in the
+    // code page of the calling thread's language; `*received` is then the narrow length.
+    int ReadLongChunk(uint16_t column, uint16_t datatype, void* buffer, uint32_t* received,
+                      uint32_t size);
+    // A date (datatype 13 or 12) as its day number and, when wanted, the date taken apart.
+    int ReadDateColumn(uint16_t column, uint16_t datatype, uint32_t* dayNumber,
+                       HalDateRecord* date);
+    // The same with the seconds of the day after the day number.
+    int ReadDateTimeColumn(uint16_t column, uint16_t datatype, uint32_t* dayAndSeconds,
+                           HalDateRecord* date);
+
+    HalCommand* handle() const { return handle_; }
+    const char* KeptText() const { return keptText_.get(); }
+    // Frees the kept statement text.
+    void ReleaseText() { keptText_.reset(); }
+    ConnectionRecord* connection() const { return connection_; }
+    ClientContext* clientContext() const { return clientContext_; }
+    void SetClientContext(ClientContext* context) { clientContext_ = context; }
+    ConnectionOwner* owner() const { return owner_; }
+    uint16_t numericText() const { return numericText_; }
+    void SetNumericText(uint16_t flag) { numericText_ = flag; }
+
+  private:
+    struct FreeText {
+        void operator()(char* text) const { std::free(text); }
+    };
+
+    // The answer after the connection's pending check.
+    int32_t checked(int32_t answer) const;
+    // Reads ct_results until it answers something other than success.
+    void drainResults();
+    // ct_get_data of up to `size` bytes; the answer, with the bytes received in `*received`.
+    int32_t getData(uint16_t column, void* buffer, int32_t size, int32_t* received);
+    // A fixed-size value: 1 when bytes were received and the library delivered them.
+    int readFixed(uint16_t column, void* value, int32_t size);
+    // Reads and cracks a date; 1 when the crack succeeded.
+    int crackDate(uint16_t column, uint16_t datatype, HalDateRecord& date);
+    // cs_convert of a value of `datatype` into `destination`, described by the destination's
+    // datatype, format, length and scale (also its precision); true when it converted.
+    bool convert(int32_t datatype, const void* value, int32_t length, int32_t destinationType,
+                 int32_t format, int32_t destinationLength, int32_t scale, void* destination);
+    // An 8-byte float from a value of `datatype` through cs_convert.
+    bool convertToFloat(int32_t datatype, const void* value, int32_t length, int32_t scale,
+                        double& number);
+    bool convertNumericText(int32_t datatype, const void* value, int32_t length, double& number);
+    HalContext* context() const;
+
+    HalCommand* handle_ = nullptr;
+    std::unique_ptr<char, FreeText> keptText_;
+    ConnectionRecord* connection_ = nullptr;
+    ClientContext* clientContext_ = nullptr;
+    ConnectionOwner* owner_ = nullptr;
+    uint16_t numericText_ = 0;
+};

@@ -1,0 +1,19 @@
+// LogonStringsRecord.cpp - filling the logon texts through the bounded copy, and wiping the
+// password when the texts go.
+#include "LogonStringsRecord.h"
+
+#include "LegacyText.h"
+
+void LogonStringsRecord::Assign(uint32_t codePage, const char* server, const char* database,
+                                const char* user, const char* password) {
+    CopyTextBoundedIn(codePage, serverName, sizeof serverName, server);
+    CopyTextBoundedIn(codePage, databaseName, sizeof databaseName, database);
+    CopyTextBoundedIn(codePage, userName, sizeof userName, user);
+    CopyTextBoundedIn(codePage, passwordText, sizeof passwordText, password);
+}
+
+LogonStringsRecord::~LogonStringsRecord() {
+    // Written through a volatile pointer, so that the stores to memory about to be freed stay.
+    volatile char* password = passwordText;
+    for (size_t i = 0; i < sizeof passwordText; ++i) password[i] = '\0';
+}

@@ -1,0 +1,101 @@
+// LegacyServerFixture.cpp - the test server and the driver's language folder, both under the
+// test's scratch folder, set up once the legacy attach routine has run.
+#include "LegacyServerFixture.h"
+
+#include <algorithm>
+
+#include "n3v/LanguageStore.h"
+#include "n3v/ResDllCache.h"
+#include "platform/CodePage.h"
+
+namespace legacytest {
+
+void LegacyServerTest::SetUp() {
+    LegacyAttachTest::SetUp();
+    if (HasFatalFailure()) return;
+    hal_ctl_reset();
+    const std::string interfaces = scratch_.write("interfaces", "");
+    hal_ctl_set_interfaces_file(interfaces.c_str());
+    ASSERT_EQ(hal_ctl_create_server(kServer, (scratch_.path() / "server").c_str()), 1);
+    ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);
+    ASSERT_EQ(hal_ctl_add_login(kServer, kUser, kPassword, kDatabase), 1);
+
+    languages_ = std::make_unique<LanguageFolder>(scratch_.path() / "driver");
+    languages_->add("N4VSTde.so");
+    languages_->add("N4VSTzh.so");
+    g_resDllCache.Init(languages_->owner(), "N4VST");
+    g_languageStore.SetLanguage("EN");
+}
+
+void LegacyServerTest::TearDown() {
+    g_languageStore.SetLanguage("");
+    g_resDllCache.Term();
+    languages_.reset();
+    hal_ctl_reset();
+    hal_ctl_set_interfaces_file(nullptr);
+    LegacyAttachTest::TearDown();
+}
+
+std::unique_ptr<ConnectionRecord> LegacyServerTest::connect(uint16_t asynchronous,
+                                                            const char* password) {
+    auto connection = std::make_unique<ConnectionRecord>(CreateConnectionOwner("", nullptr));
+    connection->SetAsynchronous(asynchronous);
+    if (connection->AllocConnection() != 1) {
+        ADD_FAILURE() << "no client connection";
+        return nullptr;
+    }
+    EXPECT_EQ(connection->SetLogonStrings(kServer, kDatabase, kUser, password), kLegacyOk);
+    if (connection->ConnectServer(connection->LogonStrings(), error_) != kLegacyOk) return nullptr;
+    connection->Command().SetClientContext(&connection->Context());
+    EXPECT_EQ(connection->CmdAlloc(), 1);
+    return connection;
+}
+
+void LegacyServerTest::runSql(const std::string& sql) {
+    char error[512] = {};
+    ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql.c_str(), error, sizeof error), 1)
+        << sql << ": " << error;
+}
+
+std::vector<std::string> LegacyServerTest::commandsReceived(
+    const ConnectionRecord& connection) const {
+    std::vector<std::string> texts;
+    const int32_t id = hal_ctl_connection_id(connection.handle());
+    const int32_t count = hal_ctl_command_count(id);
+    for (int32_t index = 1; index <= count; ++index) {
+        char text[4096] = {};
+        hal_ctl_command_text(id, index, text, sizeof text);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+std::vector<LegacyStatus> LegacyServerTest::waitUntilDone(ConnectionRecord& connection) {
+    std::vector<LegacyStatus> answers;
+    for (int wait = 0; wait < kMaxWaits; ++wait) {
+        answers.push_back(connection.WaitForResults(error_, connection.Command().handle()));
+        if (answers.back() != kLegacyStillExecuting) return answers;
+    }
+    ADD_FAILURE() << "still executing after " << kMaxWaits << " waits";
+    return answers;
+}
+
+std::u16string LegacyServerTest::takeError() {
+    std::u16string text(error_);
+    std::fill(std::begin(error_), std::end(error_), u'\0');
+    return text;
+}
+
+std::u16string utf16(const std::string& text) {
+    return platform::narrowToWide(platform::kUtf8CodePage, text);
+}
+
+std::string utf8(const std::u16string& text) {
+    return platform::wideToNarrow(platform::kUtf8CodePage, text);
+}
+
+std::string inCodePage(uint32_t codePage, const std::u16string& text) {
+    return platform::wideToNarrow(codePage, text);
+}
+
+}  // namespace legacytest
