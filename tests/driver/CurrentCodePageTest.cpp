@@ -95,32 +95,29 @@ TEST_F(CurrentCodePage, WithoutAStoredCodeIsTheAnsiCodePage) {
     EXPECT_EQ(cachedLocale(), u"RU");
 }
 
+struct CacheStep {
+    const char16_t* code;
+    uint32_t codePage;
+    const char16_t* cachedLocale;
+    uint32_t cachedCodePage;
+};
+
+// One code after another, each with the answer and the cache's entry after it.
+const CacheStep kCacheSteps[] = {
+    {u"XX", 0, u"", 0},              // nothing found: the entry stays as at load
+    {u"EN", 1252, u"EN", 1252},      // found: the entry is filled
+    {u"en", 1252, u"EN", 1252},      // answered from the entry, not rewritten with this spelling
+    {u"XX", 0, u"EN", 1252},         // nothing found: the entry stays
+    {u"zh_sg", 936, u"zh_sg", 936},  // another code found: the entry follows
+};
+
 TEST_F(CurrentCodePage, TheCacheKeepsTheLastCodeFoundAndAnswersItWithoutRegardToCase) {
-    StoreLocaleCode(u"XX");
-    EXPECT_EQ(GetCurrentCodePage(), 0u);
-    EXPECT_EQ(cachedLocale(), u"");
-    EXPECT_EQ(g_cachedCodePage, 0u);
-
-    StoreLocaleCode(u"EN");
-    EXPECT_EQ(GetCurrentCodePage(), 1252u);
-    EXPECT_EQ(cachedLocale(), u"EN");
-    EXPECT_EQ(g_cachedCodePage, 1252u);
-
-    // Answered from the cache: the entry is not rewritten with the new spelling.
-    StoreLocaleCode(u"en");
-    EXPECT_EQ(GetCurrentCodePage(), 1252u);
-    EXPECT_EQ(cachedLocale(), u"EN");
-
-    // A code without a row answers 0 and leaves the entry as it was.
-    StoreLocaleCode(u"XX");
-    EXPECT_EQ(GetCurrentCodePage(), 0u);
-    EXPECT_EQ(cachedLocale(), u"EN");
-    EXPECT_EQ(g_cachedCodePage, 1252u);
-
-    StoreLocaleCode(u"zh_sg");
-    EXPECT_EQ(GetCurrentCodePage(), 936u);
-    EXPECT_EQ(cachedLocale(), u"zh_sg");
-    EXPECT_EQ(g_cachedCodePage, 936u);
+    for (const auto& step : kCacheSteps) {
+        StoreLocaleCode(step.code);
+        EXPECT_EQ(GetCurrentCodePage(), step.codePage) << narrowOf(step.code);
+        EXPECT_EQ(cachedLocale(), step.cachedLocale) << narrowOf(step.code);
+        EXPECT_EQ(g_cachedCodePage, step.cachedCodePage) << narrowOf(step.code);
+    }
 }
 
 TEST_F(CurrentCodePage, OnlyTheWholeCachedCodeIsAnsweredFromTheCache) {
