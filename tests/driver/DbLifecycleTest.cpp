@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "CurrentCodePage.h"
 #include "DbInterface.h"
 #include "DriverState.h"
 #include "HostMemory.h"
+#include "LocaleCodePages.h"
+#include "LocaleStateScope.h"
 #include "PreQEN3VDll.h"
 #include "morlib/BoundedCopy.h"
 
@@ -181,6 +184,35 @@ TEST_F(DriverLifecycle, AFailingTerminateIsReportedAfterTheWholeTeardown) {
     EXPECT_FALSE(g_preQEN3VDll.IsBound());
     EXPECT_EQ(g_localeName, nullptr);
     DbFreeErrorInfo(error_);
+}
+
+TEST_F(DriverLifecycle, TheLastTerminateDropsTheLocaleCodeAndTheCacheStays) {
+    LocaleStateScope clean;
+    ASSERT_EQ(DbInitialize(&interactive_, u"", &error_), kDbOk);
+    ASSERT_EQ(DbInitialize(&interactive_, u"", &error_), kDbOk);
+    StoreLocaleCode(u"ru");
+    EXPECT_EQ(GetCurrentCodePage(), 28595u);
+
+    EXPECT_EQ(DbTerminate(u"", &error_), kDbOk);
+    EXPECT_EQ(GetCurrentCodePage(), 28595u);
+
+    const int64_t blocksBefore = hostmemory::test::blocksOutstanding();
+    EXPECT_EQ(DbTerminate(u"", &error_), kDbOk);
+    EXPECT_EQ(g_localeName, nullptr);
+    EXPECT_EQ(hostmemory::test::blocksOutstanding(), blocksBefore - 1);
+    EXPECT_EQ(GetCurrentCodePage(), 0u);
+    EXPECT_EQ(std::u16string(g_cachedLocale.c_str()), u"ru");
+    EXPECT_EQ(g_cachedCodePage, 28595u);
+
+    // The next start knows no code until one is stored; the same code then finds the cache.
+    ASSERT_EQ(DbInitialize(&interactive_, u"", &error_), kDbOk);
+    EXPECT_EQ(GetCurrentCodePage(), 0u);
+    StoreLocaleCode(u"RU");
+    EXPECT_EQ(GetCurrentCodePage(), 28595u);
+    EXPECT_EQ(std::u16string(g_cachedLocale.c_str()), u"ru");
+    EXPECT_EQ(DbTerminate(u"", &error_), kDbOk);
+    EXPECT_EQ(g_localeName, nullptr);
+    EXPECT_EQ(error_, nullptr);
 }
 
 TEST_F(DriverLifecycle, AFailedStartIsReportedAndStaysCounted) {

@@ -22,5 +22,6 @@ extern int32_t g_initCount;
 extern std::atomic<uint32_t> g_initMode;
 // Under g_dbLock: the message holder from the first DbInitialize to the last DbTerminate.
 extern MessageResources* g_messageResources;
-// Under g_dbLock: the process locale code (a copy from DupWideString), or null.
+// Under g_dbLock: the process locale code (a copy from DupWideString, stored by StoreLocaleCode),
+// or null.
 extern char16_t* g_localeName;
