@@ -297,7 +297,7 @@ void dataLength(sqlite3_context* context, int, sqlite3_value** values) {
     }
 }
 
-constexpr FunctionSpec kCatalogFunctions[] = {
+constexpr FunctionEntry kCatalogFunctions[] = {
     {"user_name", 0, false, userName},
     {"user_name", 1, false, userName},
     {"user_id", 0, false, userId},

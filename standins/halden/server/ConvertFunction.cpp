@@ -286,7 +286,7 @@ void isNull(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_value(context, isNullValue(values[0]) ? values[1] : values[0]);
 }
 
-constexpr FunctionSpec kConversionFunctions[] = {
+constexpr FunctionEntry kConversionFunctions[] = {
     {"convert", 2, true, convert},   {"convert", 3, true, convert},
     {"convert", 4, true, convert},   {"hextoint", 1, true, hexToInt},
     {"inttohex", 1, true, intToHex}, {"halden_isnull", 2, true, isNull},

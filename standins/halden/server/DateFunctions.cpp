@@ -293,7 +293,7 @@ void normaliseDateTime(sqlite3_context* context, int, sqlite3_value** values) {
     resultDateTime(context, value);
 }
 
-constexpr FunctionSpec kDateFunctions[] = {
+constexpr FunctionEntry kDateFunctions[] = {
     {"getdate", 0, false, getDate},  {"datepart", 2, true, datePart},
     {"datename", 2, true, dateName}, {"dateadd", 3, true, dateAdd},
     {"datediff", 3, true, dateDiff}, {kNormaliseDateTimeFunction, 2, true, normaliseDateTime},

@@ -18,7 +18,7 @@ class Session;
 
 using FunctionBody = void (*)(sqlite3_context*, int, sqlite3_value**);
 
-struct FunctionSpec {
+struct FunctionEntry {
     const char* name;
     int arguments;  // -1: any number, checked by the body
     bool deterministic;
@@ -26,12 +26,12 @@ struct FunctionSpec {
 };
 
 // Registers the functions with the session as their user data.
-void registerFunctions(sqlite3* database, Session& session, const FunctionSpec* specs,
+void registerFunctions(sqlite3* database, Session& session, const FunctionEntry* entries,
                        size_t count);
 
 template <size_t N>
-void registerFunctions(sqlite3* database, Session& session, const FunctionSpec (&specs)[N]) {
-    registerFunctions(database, session, specs, N);
+void registerFunctions(sqlite3* database, Session& session, const FunctionEntry (&entries)[N]) {
+    registerFunctions(database, session, entries, N);
 }
 
 Session& sessionOf(sqlite3_context* context);

@@ -187,7 +187,7 @@ void rand(sqlite3_context* context, int count, sqlite3_value** values) {
     sqlite3_result_double(context, unit(randomSource()));
 }
 
-constexpr FunctionSpec kNumberFunctions[] = {
+constexpr FunctionEntry kNumberFunctions[] = {
     {"abs", 1, true, sameTypeOf<absolute, absoluteInteger>},
     {"acos", 1, true, floatOf<arcCosine>},
     {"asin", 1, true, floatOf<arcSine>},

@@ -18,12 +18,12 @@ void registerServerFunctions(sqlite3* database, Session& session) {
     registerConversionFunctions(database, session);
 }
 
-void registerFunctions(sqlite3* database, Session& session, const FunctionSpec* specs,
+void registerFunctions(sqlite3* database, Session& session, const FunctionEntry* entries,
                        size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        const FunctionSpec& spec = specs[i];
-        int flags = SQLITE_UTF8 | (spec.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(database, spec.name, spec.arguments, flags, &session, spec.body,
+        const FunctionEntry& entry = entries[i];
+        int flags = SQLITE_UTF8 | (entry.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(database, entry.name, entry.arguments, flags, &session, entry.body,
                                    nullptr, nullptr, nullptr);
     }
 }

@@ -289,7 +289,7 @@ void like(sqlite3_context* context, int count, sqlite3_value** values) {
     sqlite3_result_int(context, likeMatches(textOf(values[0]), textOf(values[1]), escape) ? 1 : 0);
 }
 
-constexpr FunctionSpec kStringFunctions[] = {
+constexpr FunctionEntry kStringFunctions[] = {
     {"charindex", 2, true, charIndex},
     {"charindex", 3, true, charIndex},
     {"char_length", 1, true, charLength},
