@@ -153,6 +153,90 @@ TEST(CRuntime, Utf8PairsConvertWhole) {
     EXPECT_EQ(std::string(bytes), smile);
 }
 
+template <typename Char>
+std::basic_string<Char> repeated(const std::basic_string<Char>& piece, int times) {
+    std::basic_string<Char> text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A long text converts in large runs; where it is cut and where it fails must still be the
+// character that a walk over it one character at a time reaches first.
+template <typename Out, typename In>
+struct LongTextCase {
+    const char* what;
+    std::basic_string<In> text;
+    size_t room;
+    size_t expected;  // the answer
+    bool terminated;  // the terminator follows the answer
+};
+
+template <typename Out, typename In, typename Convert>
+void expectLongTextCase(const LongTextCase<Out, In>& c, Convert convert,
+                        const std::basic_string<Out>& whole) {
+    std::basic_string<Out> dest(c.room + 1, Out('x'));
+    errno = 0;
+    EXPECT_EQ(convert(dest.data(), c.text.c_str(), c.room), c.expected) << c.what;
+    if (c.expected == crt::kConversionError) {
+        EXPECT_EQ(dest[0], Out()) << c.what;
+        EXPECT_EQ(errno, EILSEQ) << c.what;
+        EXPECT_EQ(dest[c.room], Out('x')) << c.what;
+        return;
+    }
+    EXPECT_EQ(dest.substr(0, c.expected), whole.substr(0, c.expected)) << c.what;
+    EXPECT_EQ(dest[c.expected], c.terminated ? Out() : Out('x')) << c.what;
+    EXPECT_EQ(errno, 0) << c.what;
+}
+
+TEST(CRuntime, LongNarrowTextsStopWhereTheWalkStops) {
+    AnsiCodePageScope japanese(932);
+    const std::string days = repeated<char>("\x93\xFA", 300);  // 日 300 times
+    const std::string badPair = "\x85\x40";
+    EXPECT_EQ(crt::mbstowcs(nullptr, (days + "a").c_str(), 0), 301u);
+    EXPECT_EQ(crt::mbstowcs(nullptr, (days + badPair).c_str(), 0), crt::kConversionError);
+    const LongTextCase<char16_t, char> kCases[] = {
+        {"whole, with the terminator", days + "a", 302, 301, true},
+        {"whole, no room for the terminator", days + "a", 301, 301, false},
+        {"cut by the room", days + "a", 150, 150, false},
+        {"bad pair after a clean prefix", days + badPair + "a", 400, crt::kConversionError, false},
+        {"bad pair beyond the room", days + badPair, 300, 300, false},
+        {"bad pair where the room ends", days + badPair, 301, crt::kConversionError, false},
+    };
+    const std::u16string wide = repeated<char16_t>(u"日", 300) + u"a";
+    for (const auto& c : kCases) expectLongTextCase(c, crt::mbstowcs, wide);
+
+    AnsiCodePageScope utf8(65001);
+    const std::string smiles = repeated<char>("\xF0\x9F\x98\x80", 100);
+    const LongTextCase<char16_t, char> kPairs[] = {
+        {"pairs cut between two", smiles, 50, 50, false},
+        {"a pair that does not fit whole", smiles, 51, 50, false},
+        {"pairs with the terminator", smiles, 201, 200, true},
+        {"a lone lead byte after the pairs", smiles + "\xF0", 300, crt::kConversionError, false},
+    };
+    for (const auto& c : kPairs)
+        expectLongTextCase(c, crt::mbstowcs, repeated<char16_t>(u"\U0001F600", 100));
+}
+
+TEST(CRuntime, LongWideTextsStopWhereTheWalkStops) {
+    AnsiCodePageScope japanese(932);
+    const std::u16string mixed = repeated<char16_t>(u"日a", 200);  // three bytes a repeat
+    EXPECT_EQ(crt::wcstombs(nullptr, mixed.c_str(), 0), 600u);
+    EXPECT_EQ(crt::wcstombs(nullptr, (mixed + u"€").c_str(), 0), crt::kConversionError);
+    const LongTextCase<char, char16_t> kCases[] = {
+        {"whole, with the terminator", mixed, 601, 600, true},
+        {"whole, no room for the terminator", mixed, 600, 600, false},
+        {"room ends inside a double-byte character", mixed, 598, 597, false},
+        {"room ends after a double-byte character", mixed, 599, 599, false},
+        {"euro after a clean prefix", mixed + u"€" + u"a", 700, crt::kConversionError, false},
+        {"euro beyond the room", mixed + u"€", 600, 600, false},
+        {"euro where the room ends", mixed + u"€", 601, crt::kConversionError, false},
+        {"lone surrogate after a clean prefix", mixed + u"\xD800" u"a", 700, crt::kConversionError,
+         false},
+    };
+    const std::string narrow = repeated<char>("\x93\xFA" "a", 200);
+    for (const auto& c : kCases) expectLongTextCase(c, crt::wcstombs, narrow);
+}
+
 TEST(CRuntime, NullArgumentsHaveDefinedAnswers) {
     char16_t unit = u'x';
     errno = 0;
