@@ -10,6 +10,8 @@ function(n3v_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     n3v_target_options(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock n3vplatform)
+    # Helpers every area's tests share (scratch folders, scoped settings).
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     set(work ${CMAKE_BINARY_DIR}/testdata/${name})
     file(MAKE_DIRECTORY ${work})
     set(env

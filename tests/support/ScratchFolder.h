@@ -1,5 +1,5 @@
-// ScratchFolder.h - what the platform tests stand on: a folder of the test's own under the work
-// folder (emptied when the test starts), and environment variables set for one test only.
+// ScratchFolder.h - what the tests of every area stand on: a folder of the test's own under the
+// work folder (emptied when the test starts), and environment variables set for one test only.
 #pragma once
 
 #include <gtest/gtest.h>
