@@ -2,13 +2,11 @@
 // buffer the way the profile reader of the original system cuts them.
 #include "platform/Profile.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unicode/utf16.h>
-
+#include "BoundedText.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 
@@ -50,30 +48,15 @@ std::u16string defaultValue(const char* defaultText) {
     return text;
 }
 
-// Writes as many whole characters of `text` as fit in `size` - 1 bytes of the ANSI code page,
-// then the terminator; answers the bytes written before it.
-uint32_t copyCutToFit(const std::u16string& text, char* buffer, uint32_t size) {
-    uint32_t written = 0;
-    size_t next = 0;
-    while (next < text.size()) {
-        size_t start = next;
-        U16_FWD_1(text.data(), next, text.size());
-        std::string character = wideToNarrow(kAnsiCodePage, text.substr(start, next - start));
-        if (written + character.size() > size - 1) break;
-        std::memcpy(buffer + written, character.data(), character.size());
-        written += static_cast<uint32_t>(character.size());
-    }
-    buffer[written] = '\0';
-    return written;
-}
-
 }  // namespace
 
 uint32_t readProfileString(const char* section, const char* key, const char* defaultText,
                            char* buffer, uint32_t size) {
     if (buffer == nullptr || size == 0) return 0;
     std::optional<std::u16string> value = readProfileValue(section, key);
-    return copyCutToFit(value ? *value : defaultValue(defaultText), buffer, size);
+    const std::u16string text = value ? *value : defaultValue(defaultText);
+    return static_cast<uint32_t>(
+        detail::copyNarrowBounded(kAnsiCodePage, text.data(), text.size(), buffer, size));
 }
 
 }  // namespace platform
