@@ -126,7 +126,7 @@ size_t WideLength(const char16_t* text) {
 
 char* WideToNarrowAlloc(const char16_t* text) {
     if (text == nullptr) return nullptr;
-    constexpr ptrdiff_t kWithTerminator = -1;
+    using platform::kWithTerminator;
     const size_t needed =
         platform::wideToNarrow(platform::kAnsiCodePage, text, kWithTerminator, nullptr, 0);
     char* copy = static_cast<char*>(std::malloc(needed > 0 ? needed : 1));
