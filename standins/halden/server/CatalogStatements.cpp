@@ -19,10 +19,6 @@ constexpr std::string_view kColumnConstraintWords[] = {
 constexpr std::string_view kTableConstraintWords[] = {"constraint", "primary", "unique", "foreign",
                                                       "check"};
 
-ServerMessage statementError(int32_t number, const std::string& text) {
-    return {number, message::kSeverityStatement, 1, text, 1};
-}
-
 class CatalogStatement {
   public:
     CatalogStatement(const TokenList& statement, Session& session, MessageSink& messages)
