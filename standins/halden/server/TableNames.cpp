@@ -41,7 +41,7 @@ bool resolveTableName(TranslationContext& context, const ObjectName& name,
     if (name.parts.size() == 1 && localNames.count(name.object()) > 0) {
         ref.key = name.object();
         ref.derived = true;
-        ref.tokens = {wordToken(name.object())};
+        ref.tokens = {identifierToken(name.object())};
         return true;
     }
     std::string database = name.database().empty() ? context.defaultDatabase() : name.database();
