@@ -347,20 +347,16 @@ class CatalogStatement {
         if (!views.addObject(view, session_.user().uid, "V", object, reason) ||
             !views.addComment(object.id, writtenText(), reason))
             return engineFailed(reason);
-        StatementHandle columns = prepareStatement(
-            session_.handle(), "SELECT name, type FROM pragma_table_info(?1, 'main') ORDER BY cid",
-            reason);
-        if (columns == nullptr) return engineFailed(reason);
-        bindText(columns.get(), 1, view);
+        std::vector<DeclaredColumn> columns;
+        if (!declaredColumns(session_.handle(), "main", view, columns, reason))
+            return engineFailed(reason);
         int32_t colid = 0;
-        while (sqlite3_step(columns.get()) == SQLITE_ROW) {
-            std::optional<ColumnType> type =
-                columnTypeFromDeclared(columnText(columns.get(), 1), 0);
+        for (const DeclaredColumn& column : columns) {
+            std::optional<ColumnType> type = columnTypeFromDeclared(column.declaredType, 0);
             size_t index = static_cast<size_t>(colid);
             if (!type && index < translated.columns.size()) type = translated.columns[index].type;
             if (!type) type = columnTypeFromDeclared("varchar(255)", 0);
-            if (!views.addColumn(object.id, ++colid, columnText(columns.get(), 0), *type, true,
-                                 reason))
+            if (!views.addColumn(object.id, ++colid, column.name, *type, true, reason))
                 return engineFailed(reason);
         }
         return true;

@@ -140,7 +140,7 @@ bool Session::attach(const DatabaseRecord& database, MessageSink& messages) {
     std::string error;
     // The authorizer is asked while the statement is prepared, so the permission comes first.
     internalAttach_ = true;
-    bool attached = executeWithTexts(database_.get(), "ATTACH DATABASE ?1 AS ?2",
+    bool attached = executeWithArguments(database_.get(), "ATTACH DATABASE ?1 AS ?2",
                                      {server_.databaseFile(database.name), database.name}, error);
     internalAttach_ = false;
     bool master = database.name == ServerDirectory::kMasterName;
