@@ -136,11 +136,7 @@ class CatalogStatement {
     // A literal of a definition as SQLite keeps it.
     Token definitionToken(const Token& token) {
         if (token.kind == TokenKind::DoubleQuoted) return stringToken(doubleQuotedValue(token));
-        if (token.kind == TokenKind::HexNumber) {
-            std::string hex = token.text.substr(2);
-            if (hex.size() % 2 != 0) hex.insert(hex.begin(), '0');
-            return Token{TokenKind::HexNumber, "X'" + hex + "'", true};
-        }
+        if (token.kind == TokenKind::HexNumber) return engineBinaryLiteral(token.text);
         return token;
     }
 

@@ -187,10 +187,8 @@ std::string Session::schemaIfAttached(const std::string& database) const {
 }
 
 std::string Session::schemaFor(const std::string& database, MessageSink& messages) {
-    if (database == currentDatabase_) return "main";
-    for (const std::string& name : attached_) {
-        if (name == database) return name;
-    }
+    std::string schema = schemaIfAttached(database);
+    if (!schema.empty()) return schema;
     DatabaseRecord found;
     if (!ServerDirectory::isValidDatabaseName(database) || !server_.findDatabase(database, found)) {
         messages.serverMessage(statementError(message::kUnknownDatabase,
