@@ -202,6 +202,17 @@ TEST_F(DialectTest, EstimateKeyedLookupAndExpressionCheck) {
     EXPECT_EQ(now[0][0].size(), 23u) << now[0][0];  // "YYYY-MM-DD HH:MM:SS.mmm"
 }
 
+TEST_F(DialectTest, NamesOfAWithQueryAreReadAsWritten) {
+    // A name in brackets names the same query where it is read, blanks and quotes included.
+    EXPECT_EQ(rows(command_,
+                   "WITH [big orders] AS (SELECT o.id FROM orders o WHERE o.amount >= 100.) "
+                   "SELECT b.id FROM [big orders] b ORDER BY b.id"),
+              (Rows{{"10"}, {"12"}}));
+    EXPECT_EQ(rows(command_,
+                   "WITH [a\"b] AS (SELECT 7 AS n) SELECT n FROM [a\"b]"),
+              (Rows{{"7"}}));
+}
+
 TEST_F(DialectTest, StatementsTheTranslatorCannotTakeFailWithAServerMessage) {
     struct FaultCase {
         const char* sql;

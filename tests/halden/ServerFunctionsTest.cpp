@@ -35,6 +35,9 @@ TEST_F(ServerFunctionsTest, CatalogAndSessionFunctions) {
         {"object_id('sales.report.orders')", "NULL"},
         {"object_id('nosuch')", "NULL"},
         {"object_id('master..sysdatabases')", "30"},
+        {"object_name(30, 1)", "sysdatabases"},
+        {"object_name(object_id('orders'), db_id())", "orders"},
+        {"object_name(30, 99)", "NULL"},
         {"col_name(object_id('orders'), 3)", "amount"},
         {"col_length('orders', 'note')", "40"},
         {"index_col('orders', 1, 1)", "NULL"},
@@ -102,6 +105,22 @@ TEST_F(ServerFunctionsTest, DateFunctions) {
               "'fortnight' is not a recognized datepart option.");
     EXPECT_EQ(failure(connection_, command_, "select datepart(day, 'soon')"),
               "'soon' is not a date-time.");
+    // A sum past the years a date-time holds, or past any count of milliseconds, is refused.
+    const char* kOverflows[] = {
+        "select dateadd(year, 8000, 'Jan 5 2020')",
+        "select dateadd(day, -800000, 'Jan 5 2020')",
+        "select dateadd(ms, -1, '0001-01-01')",
+        "select dateadd(year, 9223372036854775807, 'Jan 5 2020')",
+        "select dateadd(hour, 9223372036854775807, 'Jan 5 2020')",
+        "select dateadd(week, -9223372036854775807, 'Jan 5 2020')",
+        "select dateadd(ms, 9223372036854775807, 'Jan 5 2020')",
+    };
+    for (const char* overflow : kOverflows)
+        EXPECT_EQ(failure(connection_, command_, overflow),
+                  "Adding a value to a 'datetime' column caused an overflow.")
+            << overflow;
+    EXPECT_EQ(rows(command_, "select dateadd(year, 7979, 'Jan 5 2020')"),
+              (Rows{{"9999-01-05 00:00:00.000"}}));
 }
 
 TEST_F(ServerFunctionsTest, StringFunctions) {

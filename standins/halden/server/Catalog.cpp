@@ -57,45 +57,31 @@ std::string quoted(const std::string& schema) {
 }
 
 bool hasTable(sqlite3* database, const std::string& schema, const char* name, std::string& error) {
-    StatementHandle query = prepareStatement(
-        database, "SELECT 1 FROM " + quoted(schema) + ".sqlite_master WHERE name = ?1", error);
-    if (query == nullptr) return false;
-    bindText(query.get(), 1, name);
-    return sqlite3_step(query.get()) == SQLITE_ROW;
-}
-
-bool run(sqlite3* database, const std::string& sql, std::initializer_list<SqlArgument> arguments,
-         std::string& error) {
-    StatementHandle statement = prepareStatement(database, sql, error);
-    if (statement == nullptr) return false;
-    bindArguments(statement.get(), arguments);
-    if (sqlite3_step(statement.get()) == SQLITE_DONE) return true;
-    error = sqlite3_errmsg(database);
-    return false;
+    StatementHandle query = prepareWithArguments(
+        database, "SELECT 1 FROM " + quoted(schema) + ".sqlite_master WHERE name = ?1",
+        {std::string(name)}, error);
+    return query != nullptr && sqlite3_step(query.get()) == SQLITE_ROW;
 }
 
 // The syscolumns rows of a catalog table, from its definition as the engine reads it.
 bool recordCatalogColumns(sqlite3* database, const std::string& schema, const CatalogTable& table,
                           std::string& error) {
-    StatementHandle columns = prepareStatement(
-        database, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1, ?2) ORDER BY cid",
-        error);
-    if (columns == nullptr) return false;
-    bindText(columns.get(), 1, table.name);
-    bindText(columns.get(), 2, schema);
+    std::vector<DeclaredColumn> columns;
+    if (!declaredColumns(database, schema, table.name, columns, error)) return false;
     int32_t colid = 0;
-    while (sqlite3_step(columns.get()) == SQLITE_ROW) {
-        std::optional<ColumnType> type = columnTypeFromDeclared(columnText(columns.get(), 1), 0);
+    for (const DeclaredColumn& column : columns) {
+        std::optional<ColumnType> type = columnTypeFromDeclared(column.declaredType, 0);
         if (!type) continue;
-        bool nullable = sqlite3_column_int(columns.get(), 2) == 0;
-        if (!run(database,
-                 "INSERT INTO " + quoted(schema) +
-                     ".syscolumns (id, number, colid, status, type, length, name, prec, scale)"
-                     " VALUES (?1, 0, ?2, ?3, ?4, ?5, ?6, NULL, NULL)",
-                 {int64_t{table.id}, int64_t{++colid}, int64_t{nullable ? kNullableStatus : 0},
-                  int64_t{serverTypeCode(*type, nullable)}, int64_t{serverTypeLength(*type)},
-                  columnText(columns.get(), 0)},
-                 error))
+        bool nullable = !column.notNull;
+        if (!executeWithArguments(
+                database,
+                "INSERT INTO " + quoted(schema) +
+                    ".syscolumns (id, number, colid, status, type, length, name, prec, scale)"
+                    " VALUES (?1, 0, ?2, ?3, ?4, ?5, ?6, NULL, NULL)",
+                {int64_t{table.id}, int64_t{++colid}, int64_t{nullable ? kNullableStatus : 0},
+                 int64_t{serverTypeCode(*type, nullable)}, int64_t{serverTypeLength(*type)},
+                 column.name},
+                error))
             return false;
     }
     return true;
@@ -128,7 +114,7 @@ bool Catalog::ensure(sqlite3* database, const std::string& schema, bool master, 
     }
     for (const CatalogTable& table : kCatalogTables) {
         if (table.masterOnly && !master) continue;
-        if (!run(database,
+        if (!executeWithArguments(database,
                  "INSERT INTO " + quoted(schema) +
                      ".sysobjects (name, id, uid, type) VALUES (?1, ?2, 1, 'S')",
                  {std::string(table.name), int64_t{table.id}}, error) ||
@@ -137,9 +123,9 @@ bool Catalog::ensure(sqlite3* database, const std::string& schema, bool master, 
     }
     std::string users =
         "INSERT INTO " + quoted(schema) + ".sysusers (suid, uid, gid, name) VALUES ";
-    if (!run(database, users + "(?1, 0, 0, 'public')", {int64_t{kGroupSuid}}, error) ||
-        !run(database, users + "(?1, 1, 0, 'dbo')", {int64_t{ownerSuid}}, error) ||
-        (master && !run(database, users + "(?1, 2, 0, 'guest')", {int64_t{kGuestSuid}}, error)))
+    if (!executeWithArguments(database, users + "(?1, 0, 0, 'public')", {int64_t{kGroupSuid}}, error) ||
+        !executeWithArguments(database, users + "(?1, 1, 0, 'dbo')", {int64_t{ownerSuid}}, error) ||
+        (master && !executeWithArguments(database, users + "(?1, 2, 0, 'guest')", {int64_t{kGuestSuid}}, error)))
         return fail();
     return executeStatements(database, "RELEASE catalog", error) || fail();
 }

@@ -20,26 +20,40 @@ Catalog currentCatalog(sqlite3_context* context) {
     return sessionOf(context).catalog("main");
 }
 
-// A single integer answered by a query of the engine's own, or null.
+// A query of the engine's own with one argument, prepared once per session: stepped onto its
+// first row, and reset when the lookup ends.
+class CachedQuery {
+  public:
+    CachedQuery(Session& session, const std::string& sql, const SqlArgument& argument)
+        : statement_(prepared(session, sql)), use_(statement_) {
+        if (statement_ == nullptr) return;
+        bindArguments(statement_, {argument});
+        found_ = sqlite3_step(statement_) == SQLITE_ROW;
+    }
+    // The row found, or null.
+    sqlite3_stmt* row() const { return found_ ? statement_ : nullptr; }
+
+  private:
+    static sqlite3_stmt* prepared(Session& session, const std::string& sql) {
+        std::string error;
+        return session.statements().prepare(sql, error);
+    }
+
+    sqlite3_stmt* statement_;
+    CachedStatementUse use_;
+    bool found_ = false;
+};
+
+// The first column of the row a query of the engine's own finds, as an integer or a text; null
+// when it finds none.
 void resultFromQuery(sqlite3_context* context, const std::string& sql, const SqlArgument& argument,
                      bool text) {
-    Session& session = sessionOf(context);
-    StatementHandle query;
-    std::string error;
-    query = prepareStatement(session.handle(), sql, error);
-    if (query == nullptr) {
-        sqlite3_result_null(context);
-        return;
-    }
-    bindArguments(query.get(), {argument});
-    if (sqlite3_step(query.get()) != SQLITE_ROW) {
-        sqlite3_result_null(context);
-        return;
-    }
+    CachedQuery query(sessionOf(context), sql, argument);
+    if (query.row() == nullptr) return sqlite3_result_null(context);
     if (text)
-        resultText(context, columnText(query.get(), 0));
+        resultText(context, columnText(query.row(), 0));
     else
-        sqlite3_result_int64(context, sqlite3_column_int64(query.get(), 0));
+        sqlite3_result_int64(context, sqlite3_column_int64(query.row(), 0));
 }
 
 std::string masterTable(Session& session, const char* name) {
@@ -169,15 +183,11 @@ void objectName(sqlite3_context* context, int count, sqlite3_value** values) {
     if (count == 2) {
         std::optional<int64_t> dbid = integerOf(values[1]);
         if (!dbid) return sqlite3_result_null(context);
-        StatementHandle query;
-        std::string error;
-        query = prepareStatement(
-            session.handle(),
-            "SELECT name FROM " + masterTable(session, "sysdatabases") + " WHERE dbid = ?1", error);
-        if (query == nullptr) return sqlite3_result_null(context);
-        bindArguments(query.get(), {*dbid});
-        if (sqlite3_step(query.get()) != SQLITE_ROW) return sqlite3_result_null(context);
-        schema = session.schemaIfAttached(columnText(query.get(), 0));
+        CachedQuery query(
+            session, "SELECT name FROM " + masterTable(session, "sysdatabases") + " WHERE dbid = ?1",
+            *dbid);
+        if (query.row() == nullptr) return sqlite3_result_null(context);
+        schema = session.schemaIfAttached(columnText(query.row(), 0));
         if (schema.empty()) return sqlite3_result_null(context);
     }
     std::string error;

@@ -19,10 +19,6 @@ constexpr std::string_view kColumnConstraintWords[] = {
 constexpr std::string_view kTableConstraintWords[] = {"constraint", "primary", "unique", "foreign",
                                                       "check"};
 
-ServerMessage statementError(int32_t number, const std::string& text) {
-    return {number, message::kSeverityStatement, 1, text, 1};
-}
-
 class CatalogStatement {
   public:
     CatalogStatement(const TokenList& statement, Session& session, MessageSink& messages)
@@ -140,11 +136,7 @@ class CatalogStatement {
     // A literal of a definition as SQLite keeps it.
     Token definitionToken(const Token& token) {
         if (token.kind == TokenKind::DoubleQuoted) return stringToken(doubleQuotedValue(token));
-        if (token.kind == TokenKind::HexNumber) {
-            std::string hex = token.text.substr(2);
-            if (hex.size() % 2 != 0) hex.insert(hex.begin(), '0');
-            return Token{TokenKind::HexNumber, "X'" + hex + "'", true};
-        }
+        if (token.kind == TokenKind::HexNumber) return engineBinaryLiteral(token.text);
         return token;
     }
 
@@ -351,20 +343,16 @@ class CatalogStatement {
         if (!views.addObject(view, session_.user().uid, "V", object, reason) ||
             !views.addComment(object.id, writtenText(), reason))
             return engineFailed(reason);
-        StatementHandle columns = prepareStatement(
-            session_.handle(), "SELECT name, type FROM pragma_table_info(?1, 'main') ORDER BY cid",
-            reason);
-        if (columns == nullptr) return engineFailed(reason);
-        bindText(columns.get(), 1, view);
+        std::vector<DeclaredColumn> columns;
+        if (!declaredColumns(session_.handle(), "main", view, columns, reason))
+            return engineFailed(reason);
         int32_t colid = 0;
-        while (sqlite3_step(columns.get()) == SQLITE_ROW) {
-            std::optional<ColumnType> type =
-                columnTypeFromDeclared(columnText(columns.get(), 1), 0);
+        for (const DeclaredColumn& column : columns) {
+            std::optional<ColumnType> type = columnTypeFromDeclared(column.declaredType, 0);
             size_t index = static_cast<size_t>(colid);
             if (!type && index < translated.columns.size()) type = translated.columns[index].type;
             if (!type) type = columnTypeFromDeclared("varchar(255)", 0);
-            if (!views.addColumn(object.id, ++colid, columnText(columns.get(), 0), *type, true,
-                                 reason))
+            if (!views.addColumn(object.id, ++colid, column.name, *type, true, reason))
                 return engineFailed(reason);
         }
         return true;

@@ -25,8 +25,10 @@ constexpr int32_t kDefaultConvertLength = 30;
 std::string styledDate(const StoredDateTime& value, int64_t style) {
     CivilDate date = civilFromDays(value.days);
     uint32_t ms = value.milliseconds;
-    int hour = static_cast<int>(ms / 3600000u), minute = static_cast<int>(ms / 60000u % 60u);
-    int second = static_cast<int>(ms / 1000u % 60u), millisecond = static_cast<int>(ms % 1000u);
+    int hour = static_cast<int>(ms / kMillisecondsPerHour);
+    int minute = static_cast<int>(ms / kMillisecondsPerMinute % 60u);
+    int second = static_cast<int>(ms / kMillisecondsPerSecond % 60u);
+    int millisecond = static_cast<int>(ms % kMillisecondsPerSecond);
     bool century = style >= 100 || style == 0 || style == 8 || style == 9;
     int year = century ? date.year : date.year % 100;
     const char* yearFormat = century ? "%04d" : "%02d";

@@ -65,9 +65,11 @@ constexpr DatePartName kDateParts[] = {
     {"ms", DatePart::Millisecond},
 };
 
-constexpr int64_t kMillisecondsPerSecond = 1000;
-constexpr int64_t kMillisecondsPerMinute = 60 * kMillisecondsPerSecond;
-constexpr int64_t kMillisecondsPerHour = 60 * kMillisecondsPerMinute;
+constexpr int64_t kMonthsPerYear = 12;
+constexpr int64_t kMonthsPerQuarter = 3;
+constexpr int64_t kDaysPerWeek = 7;
+constexpr const char* kDateTimeOverflow =
+    "Adding a value to a 'datetime' column caused an overflow.";
 
 bool datePartArgument(sqlite3_context* context, sqlite3_value* value, DatePart& part) {
     std::string name = textOf(value);
@@ -126,31 +128,49 @@ int64_t partOf(const Broken& value, DatePart part) {
     return 0;
 }
 
-int32_t daysInMonth(int32_t year, int32_t month) {
-    CivilDate next = month == 12 ? CivilDate{year + 1, 1, 1} : CivilDate{year, month + 1, 1};
-    return static_cast<int32_t>(daysFromCivil(next) - daysFromCivil({year, month, 1}));
-}
-
-StoredDateTime addMonths(const StoredDateTime& value, int64_t months) {
+// The sums of dateadd: false when the result would fall outside the years 1 to 9999, or the
+// count of parts does not fit a count of months, days or milliseconds.
+bool addMonths(const StoredDateTime& value, int64_t count, int64_t monthsEach,
+               StoredDateTime& out) {
     CivilDate date = civilFromDays(value.days);
-    int64_t total = static_cast<int64_t>(date.year) * 12 + (date.month - 1) + months;
-    date.year = static_cast<int32_t>(total / 12);
-    date.month = static_cast<int32_t>(total % 12) + 1;
+    int64_t months = 0, total = 0;
+    if (__builtin_mul_overflow(count, monthsEach, &months) ||
+        __builtin_add_overflow(date.year * kMonthsPerYear + (date.month - 1), months, &total))
+        return false;
+    if (total < kMonthsPerYear || total / kMonthsPerYear > 9999) return false;
+    date.year = static_cast<int32_t>(total / kMonthsPerYear);
+    date.month = static_cast<int32_t>(total % kMonthsPerYear) + 1;
     int32_t last = daysInMonth(date.year, date.month);
     if (date.day > last) date.day = last;
-    return {daysFromCivil(date), value.milliseconds};
+    out = {daysFromCivil(date), value.milliseconds};
+    return true;
 }
 
-StoredDateTime addMilliseconds(const StoredDateTime& value, int64_t milliseconds) {
-    int64_t total = value.days * static_cast<int64_t>(kMillisecondsPerDay) +
-                    static_cast<int64_t>(value.milliseconds) + milliseconds;
-    int64_t days = total / static_cast<int64_t>(kMillisecondsPerDay);
-    int64_t rest = total % static_cast<int64_t>(kMillisecondsPerDay);
+bool addDays(const StoredDateTime& value, int64_t count, int64_t daysEach, StoredDateTime& out) {
+    int64_t days = 0;
+    if (__builtin_mul_overflow(count, daysEach, &days) ||
+        __builtin_add_overflow(value.days, days, &out.days) || !isValidDayCount(out.days))
+        return false;
+    out.milliseconds = value.milliseconds;
+    return true;
+}
+
+bool addMilliseconds(const StoredDateTime& value, int64_t count, int64_t millisecondsEach,
+                     StoredDateTime& out) {
+    constexpr int64_t kPerDay = kMillisecondsPerDay;
+    int64_t milliseconds = 0, total = 0;
+    if (__builtin_mul_overflow(count, millisecondsEach, &milliseconds) ||
+        __builtin_add_overflow(value.days * kPerDay + value.milliseconds, milliseconds, &total))
+        return false;
+    int64_t days = total / kPerDay;
+    int64_t rest = total % kPerDay;
     if (rest < 0) {
-        rest += kMillisecondsPerDay;
+        rest += kPerDay;
         --days;
     }
-    return {days, static_cast<uint32_t>(rest)};
+    if (!isValidDayCount(days)) return false;
+    out = {days, static_cast<uint32_t>(rest)};
+    return true;
 }
 
 void getDate(sqlite3_context* context, int, sqlite3_value**) {
@@ -198,28 +218,41 @@ void dateAdd(sqlite3_context* context, int, sqlite3_value** values) {
     if (!amount) return resultServerError(context, "dateadd needs a number to add.");
     if (!dateTimeArgument(context, values[2], value)) return;
     int64_t n = *amount;
+    StoredDateTime sum;
+    bool inRange = false;
     switch (part) {
         case DatePart::Year:
-            return resultDateTime(context, addMonths(value, n * 12));
+            inRange = addMonths(value, n, kMonthsPerYear, sum);
+            break;
         case DatePart::Quarter:
-            return resultDateTime(context, addMonths(value, n * 3));
+            inRange = addMonths(value, n, kMonthsPerQuarter, sum);
+            break;
         case DatePart::Month:
-            return resultDateTime(context, addMonths(value, n));
+            inRange = addMonths(value, n, 1, sum);
+            break;
         case DatePart::Week:
-            return resultDateTime(context, {value.days + n * 7, value.milliseconds});
+            inRange = addDays(value, n, kDaysPerWeek, sum);
+            break;
         case DatePart::DayOfYear:
         case DatePart::Day:
         case DatePart::Weekday:
-            return resultDateTime(context, {value.days + n, value.milliseconds});
+            inRange = addDays(value, n, 1, sum);
+            break;
         case DatePart::Hour:
-            return resultDateTime(context, addMilliseconds(value, n * kMillisecondsPerHour));
+            inRange = addMilliseconds(value, n, kMillisecondsPerHour, sum);
+            break;
         case DatePart::Minute:
-            return resultDateTime(context, addMilliseconds(value, n * kMillisecondsPerMinute));
+            inRange = addMilliseconds(value, n, kMillisecondsPerMinute, sum);
+            break;
         case DatePart::Second:
-            return resultDateTime(context, addMilliseconds(value, n * kMillisecondsPerSecond));
+            inRange = addMilliseconds(value, n, kMillisecondsPerSecond, sum);
+            break;
         case DatePart::Millisecond:
-            return resultDateTime(context, addMilliseconds(value, n));
+            inRange = addMilliseconds(value, n, 1, sum);
+            break;
     }
+    if (!inRange) return resultServerError(context, kDateTimeOverflow);
+    resultDateTime(context, sum);
 }
 
 int64_t floorDivide(int64_t a, int64_t b) {
@@ -286,10 +319,7 @@ void normaliseDateTime(sqlite3_context* context, int, sqlite3_value** values) {
     if ((type != SQLITE_TEXT && type != SQLITE_INTEGER) ||
         !parseDateLiteral(textOf(values[0]), value))
         return sqlite3_result_value(context, values[0]);
-    if (sqlite3_value_int(values[1]) != 0) {
-        value = addMilliseconds(value, kMillisecondsPerMinute / 2);
-        value.milliseconds -= value.milliseconds % kMillisecondsPerMinute;
-    }
+    if (sqlite3_value_int(values[1]) != 0) value = roundedToMinute(value);
     resultDateTime(context, value);
 }
 

@@ -33,6 +33,13 @@ int hexDigit(char c) {
                : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
 }
 
+// The digits after "0x", a leading 0 added to an odd count of them.
+std::string binaryLiteralDigits(const std::string& text) {
+    std::string digits = text.substr(2);
+    if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
+    return digits;
+}
+
 // A word that is a text value: a parameter, or a quoted literal in kept definitions.
 Token textValueToken(TranslationContext& context, const std::string& text) {
     if (context.options.literalsInText) return stringToken(text);
@@ -64,9 +71,12 @@ size_t typeNameEnd(const TokenList& tokens, size_t at, std::string& text) {
 
 }  // namespace
 
+Token engineBinaryLiteral(const std::string& text) {
+    return Token{TokenKind::HexNumber, "X'" + binaryLiteralDigits(text) + "'", true};
+}
+
 std::string binaryLiteralBytes(const std::string& text) {
-    std::string digits = text.substr(2);
-    if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
+    std::string digits = binaryLiteralDigits(text);
     std::string bytes;
     for (size_t i = 0; i + 1 < digits.size(); i += 2)
         bytes.push_back(static_cast<char>(hexDigit(digits[i]) * 16 + hexDigit(digits[i + 1])));
@@ -99,14 +109,9 @@ bool LiteralRule::apply(TranslationContext& context, ServerMessage& error) const
                 out.push_back(textValueToken(context, doubleQuotedValue(token)));
                 continue;
             case TokenKind::HexNumber: {
-                std::string bytes = binaryLiteralBytes(token.text);
-                if (keep) {
-                    std::string hex = token.text.substr(2);
-                    if (hex.size() % 2 != 0) hex.insert(hex.begin(), '0');
-                    out.push_back(Token{TokenKind::HexNumber, "X'" + hex + "'", true});
-                } else {
-                    out.push_back(parameterToken(context.addParameter(Value::ofBinary(bytes))));
-                }
+                out.push_back(keep ? engineBinaryLiteral(token.text)
+                                   : parameterToken(context.addParameter(
+                                         Value::ofBinary(binaryLiteralBytes(token.text)))));
                 continue;
             }
             case TokenKind::Unknown:

@@ -15,6 +15,8 @@ class LiteralRule final : public TranslationRule {
 
 // The bytes of a binary literal "0x0A1B" (an odd digit count reads a leading 0).
 std::string binaryLiteralBytes(const std::string& text);
+// The binary literal "0x0A1B" as the engine writes one, X'0A1B', for definitions it keeps.
+Token engineBinaryLiteral(const std::string& text);
 
 // The value of a double-quoted text: a date literal becomes the stored date-time text.
 std::string doubleQuotedValue(const Token& token);

@@ -24,7 +24,7 @@ constexpr std::string_view kStatementWords[] = {
     "truncate",  "dump",    "load",    "checkpoint", "waitfor", "raiserror", "go"};
 
 void post(MessageSink& messages, int32_t number, const std::string& text) {
-    messages.serverMessage({number, message::kSeverityStatement, 1, text, 1});
+    messages.serverMessage(statementError(number, text));
 }
 
 }  // namespace

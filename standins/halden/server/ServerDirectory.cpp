@@ -39,7 +39,7 @@ bool lookUpInMaster(const std::string& masterFile, const char* sql, const std::s
     std::string error;
     lookup.master = openDatabaseFile(masterFile, false, error);
     if (lookup.master == nullptr) return false;
-    lookup.query = prepareWithTexts(lookup.master.get(), sql, {name}, error);
+    lookup.query = prepareWithArguments(lookup.master.get(), sql, {name}, error);
     return lookup.query != nullptr && sqlite3_step(lookup.query.get()) == SQLITE_ROW;
 }
 
@@ -96,7 +96,7 @@ bool ServerDirectory::addLogin(const std::string& name, const std::string& passw
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr ||
-        !executeWithTexts(
+        !executeWithArguments(
             master.get(),
             "INSERT INTO syslogins (name, password, dbname) VALUES (?1, ?2, NULLIF(?3, ''))",
             {name, hash, defaultDatabase}, error))
@@ -114,7 +114,7 @@ bool ServerDirectory::setPassword(const std::string& name, const std::string& pa
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr ||
-        !executeWithTexts(master.get(), "UPDATE syslogins SET password = ?2 WHERE name = ?1",
+        !executeWithArguments(master.get(), "UPDATE syslogins SET password = ?2 WHERE name = ?1",
                           {name, hash}, error))
         return false;
     if (sqlite3_changes(master.get()) == 1) return true;
@@ -147,8 +147,9 @@ bool ServerDirectory::createDatabase(const std::string& name, std::string& error
     }
     DatabaseHandle master = openDatabaseFile(masterFile(), false, error);
     if (master == nullptr ||
-        !executeWithTexts(master.get(), "INSERT INTO sysdatabases (name, suid) VALUES (?1, ?2)",
-                          {name, std::to_string(ownerSuid)}, error))
+        !executeWithArguments(master.get(),
+                              "INSERT INTO sysdatabases (name, suid) VALUES (?1, ?2)",
+                              {name, int64_t{ownerSuid}}, error))
         return false;
     DatabaseHandle database = openDatabaseFile(databaseFile(name), true, error);
     return database != nullptr && Catalog::ensure(database.get(), "main", false, ownerSuid, error);

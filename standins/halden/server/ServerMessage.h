@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halden {
@@ -55,5 +56,10 @@ inline constexpr int32_t kUndeclaredVariable = 30016;   // an @name that is no p
 // Errors of the SQL engine: this base plus the engine's primary result code.
 inline constexpr int32_t kSqlErrorBase = 30100;
 }  // namespace message
+
+// An error in the statement, the form of every message the server refuses a statement with.
+inline ServerMessage statementError(int32_t number, std::string text) {
+    return {number, message::kSeverityStatement, 1, std::move(text), 1};
+}
 
 }  // namespace halden

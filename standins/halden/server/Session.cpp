@@ -16,10 +16,6 @@ constexpr const char* kCacheSize = "PRAGMA cache_size = -16384";  // 16 MiB of p
 constexpr int kBusyRetries = 500;  // with kBusyPause, five seconds for a locked file
 constexpr auto kBusyPause = std::chrono::milliseconds(10);
 
-ServerMessage databaseMessage(int32_t number, const std::string& text) {
-    return {number, message::kSeverityStatement, 1, text, 1};
-}
-
 int stopWhenCancelled(void* context) {
     return static_cast<Interrupter*>(context)->requested() ? 1 : 0;
 }
@@ -91,7 +87,7 @@ std::unique_ptr<Session> Session::openInternal(const ServerDirectory& server,
     std::unique_ptr<Session> session(new Session(server, serverLogin));
     DatabaseRecord found;
     if (!server.findDatabase(database, found)) {
-        messages.serverMessage(databaseMessage(message::kUnknownDatabase,
+        messages.serverMessage(statementError(message::kUnknownDatabase,
                                                "Database '" + database + "' does not exist."));
         return nullptr;
     }
@@ -106,14 +102,14 @@ bool Session::openDatabase(const DatabaseRecord& record, MessageSink& messages) 
     bool master = name == ServerDirectory::kMasterName;
     if (database == nullptr ||
         !Catalog::ensure(database.get(), "main", master, record.ownerSuid, error)) {
-        messages.serverMessage(databaseMessage(
+        messages.serverMessage(statementError(
             message::kDatabaseUnavailable, "Database '" + name + "' cannot be opened: " + error));
         return false;
     }
     StatementCache lookups(database.get());
     std::optional<UserRecord> user = Catalog(lookups, "main").userForLogin(login_.suid, error);
     if (!user) {
-        messages.serverMessage(databaseMessage(
+        messages.serverMessage(statementError(
             message::kNotValidUser, "Server user id " + std::to_string(login_.suid) +
                                         " is not a valid user in database '" + name + "'."));
         return false;
@@ -144,14 +140,14 @@ bool Session::attach(const DatabaseRecord& database, MessageSink& messages) {
     std::string error;
     // The authorizer is asked while the statement is prepared, so the permission comes first.
     internalAttach_ = true;
-    bool attached = executeWithTexts(database_.get(), "ATTACH DATABASE ?1 AS ?2",
+    bool attached = executeWithArguments(database_.get(), "ATTACH DATABASE ?1 AS ?2",
                                      {server_.databaseFile(database.name), database.name}, error);
     internalAttach_ = false;
     bool master = database.name == ServerDirectory::kMasterName;
     if (!attached ||
         !Catalog::ensure(database_.get(), database.name, master, database.ownerSuid, error)) {
         messages.serverMessage(
-            databaseMessage(message::kDatabaseUnavailable,
+            statementError(message::kDatabaseUnavailable,
                             "Database '" + database.name + "' cannot be opened: " + error));
         return false;
     }
@@ -163,11 +159,11 @@ bool Session::useDatabase(const std::string& name, MessageSink& messages) {
     DatabaseRecord found;
     if (!ServerDirectory::isValidDatabaseName(name) || !server_.findDatabase(name, found)) {
         messages.serverMessage(
-            databaseMessage(message::kUnknownDatabase, "Database '" + name + "' does not exist."));
+            statementError(message::kUnknownDatabase, "Database '" + name + "' does not exist."));
         return false;
     }
     if (openStatements_ > 0) {
-        messages.serverMessage(databaseMessage(
+        messages.serverMessage(statementError(
             message::kDatabaseInUse,
             "Cannot change to database '" + name + "' while another command has results."));
         return false;
@@ -191,13 +187,11 @@ std::string Session::schemaIfAttached(const std::string& database) const {
 }
 
 std::string Session::schemaFor(const std::string& database, MessageSink& messages) {
-    if (database == currentDatabase_) return "main";
-    for (const std::string& name : attached_) {
-        if (name == database) return name;
-    }
+    std::string schema = schemaIfAttached(database);
+    if (!schema.empty()) return schema;
     DatabaseRecord found;
     if (!ServerDirectory::isValidDatabaseName(database) || !server_.findDatabase(database, found)) {
-        messages.serverMessage(databaseMessage(message::kUnknownDatabase,
+        messages.serverMessage(statementError(message::kUnknownDatabase,
                                                "Database '" + database + "' does not exist."));
         return {};
     }

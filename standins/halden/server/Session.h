@@ -52,6 +52,8 @@ class Session {
     // The catalog of a database by its schema name in this session ("main", or an attached
     // database's name), and master's schema name.
     Catalog catalog(const std::string& schema) { return Catalog(statements_, schema); }
+    // The statements prepared once for the lookups the server functions make on every row.
+    StatementCache& statements() { return statements_; }
     std::string masterSchema() const {
         return currentDatabase_ == ServerDirectory::kMasterName ? "main"
                                                                 : ServerDirectory::kMasterName;

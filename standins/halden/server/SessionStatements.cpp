@@ -5,18 +5,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "DialectTokens.h"
 #include "Session.h"
 
 namespace halden {
 namespace {
-
-bool isName(const Token& token) {
-    return token.kind == TokenKind::Word || token.kind == TokenKind::BracketedName;
-}
-
-std::string nameText(const Token& token) {
-    return token.kind == TokenKind::BracketedName ? unquotedText(token) : token.text;
-}
 
 SessionOutcome setTextSize(const TokenList& words, Session& session, MessageSink& messages) {
     int64_t bytes = -1;
@@ -26,8 +19,8 @@ SessionOutcome setTextSize(const TokenList& words, Session& session, MessageSink
         bytes = std::stoll(words[2].text);
     }
     if (bytes < 0 || bytes > std::numeric_limits<int32_t>::max()) {
-        messages.serverMessage({message::kBadSetting, message::kSeverityStatement, 1,
-                                "set textsize needs a number of bytes from 0 to 2147483647.", 1});
+        messages.serverMessage(statementError(
+            message::kBadSetting, "set textsize needs a number of bytes from 0 to 2147483647."));
         return SessionOutcome::Failed;
     }
     session.setTextSize(static_cast<int32_t>(bytes));
@@ -41,12 +34,12 @@ SessionOutcome runSessionStatement(const TokenList& statement, Session& session,
     TokenList words = significantTokens(statement);
     if (words.empty()) return SessionOutcome::NotSessionStatement;
     if (words[0].isWord("use")) {
-        if (words.size() != 2 || !isName(words[1])) {
-            messages.serverMessage({message::kTranslationFailed, message::kSeverityStatement, 1,
-                                    "use needs the name of one database.", 1});
+        if (words.size() != 2 || !isNameToken(words[1])) {
+            messages.serverMessage(statementError(message::kTranslationFailed,
+                                                  "use needs the name of one database."));
             return SessionOutcome::Failed;
         }
-        return session.useDatabase(nameText(words[1]), messages) ? SessionOutcome::Succeeded
+        return session.useDatabase(nameOf(words[1]), messages) ? SessionOutcome::Succeeded
                                                                  : SessionOutcome::Failed;
     }
     if (words.size() >= 2 && words[0].isWord("set") && words[1].isWord("textsize"))

@@ -240,8 +240,8 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
         // One statement at a time: the translator hands over exactly one.
         for (const char* p = tail; *p != '\0'; ++p) {
             if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') {
-                messages_.serverMessage({message::kTranslationFailed, message::kSeverityStatement,
-                                         1, "Statements of a batch are separated by ';'.", 1});
+                messages_.serverMessage(statementError(
+                    message::kTranslationFailed, "Statements of a batch are separated by ';'."));
                 return failed(header);
             }
         }
@@ -268,8 +268,8 @@ StreamStep SqlBatch::engineError(int resultCode) {
         phase_ = Phase::Finished;
         return StreamStep::Cancelled;
     }
-    messages_.serverMessage({message::kSqlErrorBase + (resultCode & 0xFF),
-                             message::kSeverityStatement, 1, sqlite3_errmsg(session_.handle()), 1});
+    messages_.serverMessage(statementError(message::kSqlErrorBase + (resultCode & 0xFF),
+                                           sqlite3_errmsg(session_.handle())));
     return StreamStep::Failed;
 }
 

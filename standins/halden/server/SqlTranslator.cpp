@@ -14,7 +14,7 @@ std::string TranslationContext::defaultDatabase() const {
 }
 
 ServerMessage translationError(const std::string& text, int32_t number) {
-    return {number, message::kSeverityStatement, 1, text, 1};
+    return statementError(number, text);
 }
 
 SqlTranslator::SqlTranslator() {

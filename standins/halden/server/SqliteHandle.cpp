@@ -41,18 +41,18 @@ void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
                       SQLITE_TRANSIENT);
 }
 
-StatementHandle prepareWithTexts(sqlite3* database, const std::string& sql,
-                                 std::initializer_list<std::string> texts, std::string& error) {
+StatementHandle prepareWithArguments(sqlite3* database, const std::string& sql,
+                                     std::initializer_list<SqlArgument> arguments,
+                                     std::string& error) {
     StatementHandle statement = prepareStatement(database, sql, error);
     if (statement == nullptr) return nullptr;
-    int index = 1;
-    for (const std::string& text : texts) bindText(statement.get(), index++, text);
+    bindArguments(statement.get(), arguments);
     return statement;
 }
 
-bool executeWithTexts(sqlite3* database, const std::string& sql,
-                      std::initializer_list<std::string> texts, std::string& error) {
-    StatementHandle statement = prepareWithTexts(database, sql, texts, error);
+bool executeWithArguments(sqlite3* database, const std::string& sql,
+                          std::initializer_list<SqlArgument> arguments, std::string& error) {
+    StatementHandle statement = prepareWithArguments(database, sql, arguments, error);
     if (statement == nullptr) return false;
     if (sqlite3_step(statement.get()) == SQLITE_DONE) return true;
     error = sqlite3_errmsg(database);
@@ -64,6 +64,20 @@ std::string columnText(sqlite3_stmt* statement, int column) {
     if (text == nullptr) return {};
     return std::string(reinterpret_cast<const char*>(text),
                        static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+bool declaredColumns(sqlite3* database, const std::string& schema, const std::string& table,
+                     std::vector<DeclaredColumn>& columns, std::string& error) {
+    columns.clear();
+    StatementHandle query = prepareWithArguments(
+        database, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1, ?2) ORDER BY cid",
+        {table, schema}, error);
+    if (query == nullptr) return false;
+    while (sqlite3_step(query.get()) == SQLITE_ROW) {
+        columns.push_back({columnText(query.get(), 0), columnText(query.get(), 1),
+                           sqlite3_column_int(query.get(), 2) != 0});
+    }
+    return true;
 }
 
 void bindArguments(sqlite3_stmt* statement, std::initializer_list<SqlArgument> arguments) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace halden {
 
@@ -33,20 +34,30 @@ bool executeStatements(sqlite3* database, const char* sql, std::string& error);
 // Binds a text parameter (1-based).
 void bindText(sqlite3_stmt* statement, int index, const std::string& text);
 
-// Prepares one statement with the texts bound to its parameters ?1, ?2 and so on.
-StatementHandle prepareWithTexts(sqlite3* database, const std::string& sql,
-                                 std::initializer_list<std::string> texts, std::string& error);
-
-// Runs one statement that returns no rows with the texts bound; false with the reason.
-bool executeWithTexts(sqlite3* database, const std::string& sql,
-                      std::initializer_list<std::string> texts, std::string& error);
-
-std::string columnText(sqlite3_stmt* statement, int column);
-
 // A value bound to a statement of the engine's own: null, an integer or a text.
 using SqlArgument = std::variant<std::nullptr_t, int64_t, std::string>;
 
 // Binds the arguments to ?1, ?2 and so on.
 void bindArguments(sqlite3_stmt* statement, std::initializer_list<SqlArgument> arguments);
+
+// Prepares one statement with the arguments bound to its parameters ?1, ?2 and so on.
+StatementHandle prepareWithArguments(sqlite3* database, const std::string& sql,
+                                     std::initializer_list<SqlArgument> arguments,
+                                     std::string& error);
+
+// Runs one statement that returns no rows with the arguments bound; false with the reason.
+bool executeWithArguments(sqlite3* database, const std::string& sql,
+                          std::initializer_list<SqlArgument> arguments, std::string& error);
+
+std::string columnText(sqlite3_stmt* statement, int column);
+
+// A table's or a view's columns as the engine has them declared, in their order.
+struct DeclaredColumn {
+    std::string name;
+    std::string declaredType;
+    bool notNull = false;
+};
+bool declaredColumns(sqlite3* database, const std::string& schema, const std::string& table,
+                     std::vector<DeclaredColumn>& columns, std::string& error);
 
 }  // namespace halden

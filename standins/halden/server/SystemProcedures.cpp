@@ -18,7 +18,7 @@ namespace {
 using Arguments = std::vector<std::optional<std::string>>;
 
 bool fail(MessageSink& messages, int32_t number, const std::string& text) {
-    messages.serverMessage({number, message::kSeverityStatement, 1, text, 1});
+    messages.serverMessage(statementError(number, text));
     return false;
 }
 

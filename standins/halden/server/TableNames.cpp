@@ -41,7 +41,7 @@ bool resolveTableName(TranslationContext& context, const ObjectName& name,
     if (name.parts.size() == 1 && localNames.count(name.object()) > 0) {
         ref.key = name.object();
         ref.derived = true;
-        ref.tokens = {wordToken(name.object())};
+        ref.tokens = {identifierToken(name.object())};
         return true;
     }
     std::string database = name.database().empty() ? context.defaultDatabase() : name.database();
@@ -91,15 +91,11 @@ const std::vector<ColumnInfo>& columnsOf(TranslationContext& context, TableRef& 
     ref.columns.emplace();
     if (ref.derived) return *ref.columns;
     std::string error;
-    StatementHandle query =
-        prepareStatement(context.session.handle(),
-                         "SELECT name, type FROM pragma_table_info(?1, ?2) ORDER BY cid", error);
-    if (query == nullptr) return *ref.columns;
-    bindArguments(query.get(), {ref.table, ref.schema});
-    while (sqlite3_step(query.get()) == SQLITE_ROW) {
+    std::vector<DeclaredColumn> declared;
+    declaredColumns(context.session.handle(), ref.schema, ref.table, declared, error);
+    for (const DeclaredColumn& column : declared) {
         ref.columns->push_back(
-            {columnText(query.get(), 0),
-             columnTypeFromDeclared(columnText(query.get(), 1), context.session.textSize())});
+            {column.name, columnTypeFromDeclared(column.declaredType, context.session.textSize())});
     }
     return *ref.columns;
 }

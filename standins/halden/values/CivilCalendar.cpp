@@ -12,12 +12,12 @@ bool isLeapYear(int32_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+}  // namespace
+
 int32_t daysInMonth(int32_t year, int32_t month) {
     static constexpr int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
-
-}  // namespace
 
 int64_t daysFromCivil(const CivilDate& date) {
     int64_t year = date.year - (date.month <= 2 ? 1 : 0);
@@ -47,6 +47,10 @@ CivilDate civilFromDays(int64_t days) {
 bool isValidCivilDate(const CivilDate& date) {
     if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12) return false;
     return date.day >= 1 && date.day <= daysInMonth(date.year, date.month);
+}
+
+bool isValidDayCount(int64_t days) {
+    return days >= daysFromCivil({1, 1, 1}) && days <= daysFromCivil({9999, 12, 31});
 }
 
 int32_t dayOfWeek(int64_t days) {

@@ -71,17 +71,27 @@ bool parseDateTimeText(std::string_view text, StoredDateTime& out) {
     return true;
 }
 
+StoredDateTime roundedToMinute(const StoredDateTime& value) {
+    uint32_t minutes = (value.milliseconds + kMillisecondsPerMinute / 2) / kMillisecondsPerMinute;
+    StoredDateTime rounded{value.days, minutes * kMillisecondsPerMinute};
+    if (rounded.milliseconds >= kMillisecondsPerDay) {
+        rounded.milliseconds -= kMillisecondsPerDay;
+        ++rounded.days;
+    }
+    return rounded;
+}
+
 std::string formatDateTimeText(const StoredDateTime& value, bool withSeconds) {
     CivilDate date = civilFromDays(value.days);
     uint32_t ms = value.milliseconds % kMillisecondsPerDay;
     char text[40];
     if (withSeconds) {
         std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u:%02u.%03u", date.year,
-                      date.month, date.day, ms / 3600000u, ms / 60000u % 60u, ms / 1000u % 60u,
-                      ms % 1000u);
+                      date.month, date.day, ms / kMillisecondsPerHour, ms / kMillisecondsPerMinute % 60u,
+                      ms / kMillisecondsPerSecond % 60u, ms % kMillisecondsPerSecond);
     } else {
         std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u", date.year, date.month,
-                      date.day, ms / 3600000u, ms / 60000u % 60u);
+                      date.day, ms / kMillisecondsPerHour, ms / kMillisecondsPerMinute % 60u);
     }
     return text;
 }

@@ -17,6 +17,10 @@ struct StoredDateTime {
 // three digits, more are cut); blanks around it. False for anything else or an invalid date.
 bool parseDateTimeText(std::string_view text, StoredDateTime& out);
 
+// The value at the nearest whole minute (the next day after 23:59:30): what a small date-time
+// keeps of it.
+StoredDateTime roundedToMinute(const StoredDateTime& value);
+
 // "YYYY-MM-DD HH:MM:SS.mmm"; with `withSeconds` false, "YYYY-MM-DD HH:MM".
 std::string formatDateTimeText(const StoredDateTime& value, bool withSeconds = true);
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int64_t kMoneyUnitsPerWhole = 10000;
 constexpr int32_t kMoneyScale = 4;
-constexpr int32_t kMillisecondsPerMinute = 60000;
 constexpr int64_t kLastSmallDateTimeDay = 65535;
 
 template <typename T>
@@ -299,16 +298,10 @@ EncodeOutcome encodeDateTime(const Value& value, bool small, std::string& out) {
         writeAs(out, stored);
         return EncodeOutcome::Written;
     }
-    // Small date-times keep whole minutes, rounded to the nearest.
-    int64_t days = dateTime.days;
-    int64_t minutes = (static_cast<int64_t>(dateTime.milliseconds) + kMillisecondsPerMinute / 2) /
-                      kMillisecondsPerMinute;
-    if (minutes >= 24 * 60) {
-        minutes -= 24 * 60;
-        ++days;
-    }
-    if (days < 0 || days > kLastSmallDateTimeDay) return EncodeOutcome::Failed;
-    HalSmallDateTime stored{static_cast<uint16_t>(days), static_cast<uint16_t>(minutes)};
+    StoredDateTime rounded = roundedToMinute(dateTime);
+    if (rounded.days < 0 || rounded.days > kLastSmallDateTimeDay) return EncodeOutcome::Failed;
+    HalSmallDateTime stored{static_cast<uint16_t>(rounded.days),
+                            static_cast<uint16_t>(rounded.milliseconds / kMillisecondsPerMinute)};
     writeAs(out, stored);
     return EncodeOutcome::Written;
 }
