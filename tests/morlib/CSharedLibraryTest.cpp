@@ -14,6 +14,7 @@
 #endif
 
 #include "ScratchFolder.h"
+#include "StringText.h"
 #include "morlib/SystemErrorText.h"
 #include "platform/Abi.h"
 #include "platform/Module.h"
@@ -36,10 +37,6 @@ using Square = int (*)(int);
 
 constexpr const char* kModuleNotFound = "The specified module could not be found.";
 constexpr const char* kProcedureNotFound = "The specified procedure could not be found.";
-
-std::string text(const SAnsiString& s) {
-    return s.c_str();
-}
 
 // Whether the library that holds `address` is still loaded.
 bool isLoaded(void* address) {
