@@ -36,6 +36,13 @@ int narrowOneUnit(char16_t unit, char (&out)[kMaxNarrowCharBytes]);
 // convert); answers the bytes consumed (at least 1; `at` is not the terminator).
 uint32_t widenOneChar(const char* at, char16_t& out);
 
+// The same unit alone, for the character classes: '?' for a byte that does not convert.
+inline char16_t wideCharAt(const char* at) {
+    char16_t unit = 0;
+    widenOneChar(at, unit);
+    return unit;
+}
+
 // The conversions of a whole text once the C runtime has refused it: character by character,
 // '?' for what does not convert, and no terminator written.
 
