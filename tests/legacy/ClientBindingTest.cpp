@@ -4,13 +4,11 @@
 // there (within one process a library once loaded would be found again).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ProbeRun.h"
 #include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -156,26 +154,18 @@ const BindingCase kFailingCases[] = {
                  "close unopened 0\n")},
 };
 
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-// Lays out the case's folder, runs the probe there (bounded by a time limit) and answers what it
-// wrote, or a line saying why it could not run.
-std::string runProbe(const fs::path& folder, const BindingCase& c) {
-    const fs::path probe = folder / "probe";
-    fs::copy_file(LEGACY_BINDING_PROBE, probe);
+// Lays out the case's folder, runs the probe there and answers what it wrote, or a line saying
+// why it could not run.
+std::string runBindingProbe(const fs::path& folder, const BindingCase& c) {
+    using legacytest::quoted;
+    fs::copy_file(LEGACY_BINDING_PROBE, folder / "probe");
     for (const LibraryFile& file : c.files) fs::copy_file(file.built, folder / file.as);
     const fs::path output = folder / "probe.out";
     const std::string command = "cd " + quoted(folder.string()) +
-                                " && FAKE_CLIENT_FAIL=" + quoted(c.failing) +
-                                " timeout 60 ./probe > " + quoted(output.string()) + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (status != 0) text << "probe exit status " << status << "\n";
-    return text.str();
+                                " && FAKE_CLIENT_FAIL=" + quoted(c.failing) + " " +
+                                legacytest::kProbeTimeLimit + " ./probe > " +
+                                quoted(output.string()) + " 2>&1";
+    return legacytest::runProbe(command, output);
 }
 
 // The stand-in's libraries write nothing of their own; the probe asks the client library for
@@ -212,7 +202,7 @@ void expectProbeOutput(const BindingCase (&cases)[kCount]) {
     for (size_t i = 0; i < kCount; ++i) {
         const fs::path folder = scratch.path() / std::to_string(i);
         fs::create_directories(folder);
-        EXPECT_EQ(runProbe(folder, cases[i]), cases[i].expected) << cases[i].name;
+        EXPECT_EQ(runBindingProbe(folder, cases[i]), cases[i].expected) << cases[i].name;
     }
 }
 

@@ -3,13 +3,11 @@
 // a process of its own (this program links the client libraries, so here they are always found).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ProbeRun.h"
 #include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -24,27 +22,20 @@ struct LoadCase {
 
 const std::string kRefused = "not loaded: the module refused process attach\n";
 
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-// Runs the probe on the driver in `folder` (bounded by a time limit, with no library path that
-// could lead the dynamic loader to the built client libraries) and answers what it wrote; the
-// reason of a failed load is cut to its last part, without the path.
+// Runs the probe on the driver in `folder` (with no library path that could lead the dynamic
+// loader to the built client libraries) and answers what it wrote; the reason of a failed load is
+// cut to its last part, without the path.
 std::string loadInChild(const fs::path& folder) {
+    using legacytest::quoted;
     const fs::path output = folder / "probe.out";
-    const std::string command = "env -u LD_LIBRARY_PATH timeout 60 " +
+    const std::string command = std::string("env -u LD_LIBRARY_PATH ") +
+                                legacytest::kProbeTimeLimit + " " +
                                 quoted(LEGACY_DRIVER_LOAD_PROBE) + " " +
                                 quoted((folder / "libtrdb_n3v.so").string()) + " > " +
                                 quoted(output.string()) + " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string result = text.str();
+    std::string result = legacytest::runProbe(command, output);
     const std::string prefix = "not loaded: " + (folder / "libtrdb_n3v.so").string() + ": ";
     if (result.rfind(prefix, 0) == 0) result = "not loaded: " + result.substr(prefix.size());
-    if (status != 0) result += "probe exit status " + std::to_string(status) + "\n";
     return result;
 }
 

@@ -5,12 +5,7 @@
 
 #include "platform/CodePage.h"
 
-namespace {
-
-// The platform converts a NUL-terminated text together with its terminator when told -1.
-constexpr ptrdiff_t kWithTerminator = -1;
-
-}  // namespace
+using platform::kWithTerminator;
 
 char16_t* WideFromCodePage(char16_t* destination, const char* source, size_t destinationChars,
                            uint32_t codePage) {

@@ -1,5 +1,6 @@
-// HostByteOrder.h - whether the machine stores the high byte of a word first, which the UTF-16
-// column reader needs to narrow text; the process's one answer is among the driver's statics.
+// HostByteOrder.h - whether the machine stores the high byte of a word first; the process's one
+// answer is among the driver's statics. The UTF-16 column readers need no branch on it: they take
+// the value's units in host order and narrow them through the code-page converter.
 #pragma once
 
 #include <cstdint>

@@ -3,11 +3,12 @@
 #include "LanguageCode.h"
 
 #include "LegacyText.h"
+#include "platform/CRuntime.h"
 
 namespace {
 
 bool isAsciiLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return platform::crt::isAlpha(c) || platform::crt::isDigit(c);
 }
 
 // Adds `offset` to every single-byte character between `from` and `to` inclusive.

@@ -6,15 +6,12 @@
 #include <string>
 
 #include "LegacyText.h"
+#include "platform/CRuntime.h"
 
 namespace {
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-bool isDriveLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // Copies [begin, end) into a part buffer, cut to fit on a character boundary.
@@ -27,7 +24,7 @@ void copyPart(const char* begin, const char* end, char* part, size_t size) {
 void SplitPath(const char* path, PathParts& parts) {
     if (path == nullptr) path = "";
     const char* rest = path;
-    if (isDriveLetter(path[0]) && path[1] == ':') rest = path + 2;
+    if (platform::crt::isAlpha(path[0]) && path[1] == ':') rest = path + 2;
     copyPart(path, rest, parts.drive, PathParts::kDriveSize);
 
     const char* nameStart = rest;

@@ -17,10 +17,6 @@ const char* orEmpty(const char* text) {
     return text != nullptr ? text : "";
 }
 
-bool isLeadByte(char byte) {
-    return platform::isLeadByte(platform::ansiCodePage(), static_cast<uint8_t>(byte));
-}
-
 // The character after the one at `text` in `codePage`; `text` itself at the terminator.
 const char* nextCharacterIn(uint32_t codePage, const char* text) {
     if (*text == '\0') return text;
@@ -105,8 +101,11 @@ size_t TrimTrailingBlanks(char* text) {
 const char* FindLastChar(const char* text, char character) {
     if (text == nullptr || character == '\0') return nullptr;
     const char* found = nullptr;
-    for (const char* at = text; *at != '\0'; at = NextCharacter(at)) {
-        if (*at == character && !(isLeadByte(*at) && at[1] != '\0')) found = at;
+    for (const char* at = text; *at != '\0';) {
+        const char* next = NextCharacter(at);
+        // A character of one byte; the lead byte of a double-byte one is never the character.
+        if (*at == character && next == at + 1) found = at;
+        at = next;
     }
     return found;
 }
@@ -127,7 +126,7 @@ size_t WideLength(const char16_t* text) {
 
 char* WideToNarrowAlloc(const char16_t* text) {
     if (text == nullptr) return nullptr;
-    constexpr ptrdiff_t kWithTerminator = -1;
+    using platform::kWithTerminator;
     const size_t needed =
         platform::wideToNarrow(platform::kAnsiCodePage, text, kWithTerminator, nullptr, 0);
     char* copy = static_cast<char*>(std::malloc(needed > 0 ? needed : 1));

@@ -3,7 +3,6 @@
 // number nor raw bytes without a terminator are ever read past their end.
 #include "RegistryText.h"
 
-#include <memory>
 #include <string>
 
 #include "platform/Registry.h"
@@ -12,15 +11,6 @@ namespace {
 
 constexpr size_t kMaxKeyPathLength = 511;
 
-struct KeyCloser {
-    void operator()(platform::RegistryKeyRecord* key) const { platform::closeRegistryKey(key); }
-};
-using OpenKey = std::unique_ptr<platform::RegistryKeyRecord, KeyCloser>;
-
-bool isText(uint32_t type) {
-    return type == platform::kRegistryString || type == platform::kRegistryExpandString;
-}
-
 // Reads the value under one root; false leaves the buffer empty.
 bool readText(platform::RegistryRoot root, const std::string& keyPath, const char* valueName,
               char* buffer, uint32_t bufferSize) {
@@ -28,12 +18,12 @@ bool readText(platform::RegistryRoot root, const std::string& keyPath, const cha
     platform::RegistryKey key = nullptr;
     if (platform::openRegistryKey(root, keyPath.c_str(), &key) != platform::RegistryStatus::Ok)
         return false;
-    OpenKey open(key);
+    platform::ScopedRegistryKey open(key);
     uint32_t type = 0;
     uint32_t size = bufferSize;
     if (platform::readRegistryValue(key, valueName, &type, buffer, &size) !=
             platform::RegistryStatus::Ok ||
-        !isText(type)) {
+        !platform::isRegistryText(type)) {
         buffer[0] = '\0';
         return false;
     }

@@ -14,6 +14,9 @@ namespace platform {
 inline constexpr uint32_t kAnsiCodePage = 0;  // "the system's ANSI code page"
 inline constexpr uint32_t kUtf8CodePage = 65001;
 
+// The `length` of a NUL-terminated text that is converted together with its terminator.
+inline constexpr ptrdiff_t kWithTerminator = -1;
+
 // The platform's ANSI code page (default 1252) and its test override; 0 restores the default. A
 // code page without a converter here leaves the setting as it was.
 PLATFORM_API uint32_t ansiCodePage();
@@ -23,15 +26,15 @@ PLATFORM_API void setAnsiCodePage(uint32_t codePage);
 // 1250 to 1258, 28591 to 28599, 28605 and 65001.
 PLATFORM_API bool isCodePageSupported(uint32_t codePage);
 
-// Narrow to UTF-16. `length` is the byte count of `text`, or -1 for a NUL-terminated text whose
-// terminator is converted too. With a null `out` or `outSize` 0 only the units needed are
+// Narrow to UTF-16. `length` is the byte count of `text`, or kWithTerminator (-1) for a
+// NUL-terminated text whose terminator is converted too. With a null `out` or `outSize` 0 only the units needed are
 // answered. Answers the UTF-16 units written (or needed), 0 on failure (unknown code page, null
 // text, a length of 0 or below -1, or an output too small for the whole text, in which case
 // nothing usable is promised beyond `outSize` units and nothing is written past them).
 PLATFORM_API size_t narrowToWide(uint32_t codePage, const char* text, ptrdiff_t length,
                                  char16_t* out, size_t outSize);
 
-// UTF-16 to narrow, likewise: `length` in units or -1 with the terminator; answers bytes.
+// UTF-16 to narrow, likewise: `length` in units or kWithTerminator; answers bytes.
 PLATFORM_API size_t wideToNarrow(uint32_t codePage, const char16_t* text, ptrdiff_t length,
                                  char* out, size_t outSize);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Abi.h"
 
@@ -71,5 +72,16 @@ PLATFORM_API RegistryStatus readRegistryValue(RegistryKey key, const char16_t* n
 
 // Closes an open key; InvalidHandle for one that is not open.
 PLATFORM_API RegistryStatus closeRegistryKey(RegistryKey key);
+
+// An open key closed at the end of its owner's scope.
+struct RegistryKeyCloser {
+    void operator()(RegistryKey key) const { closeRegistryKey(key); }
+};
+using ScopedRegistryKey = std::unique_ptr<RegistryKeyRecord, RegistryKeyCloser>;
+
+// True for the two value types that hold text.
+inline bool isRegistryText(uint32_t type) {
+    return type == kRegistryString || type == kRegistryExpandString;
+}
 
 }  // namespace platform

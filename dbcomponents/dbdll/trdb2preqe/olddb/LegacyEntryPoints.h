@@ -53,8 +53,8 @@ LegacyStatus DB_API SQLGetThreadSafety(ConnectionRecord* connection, TableHandle
 
 // Writes one name, the database type's, into names[0] as a block of kDatabaseTypeNameChars
 // UTF-16 characters that SQLFreeDatabaseTypes releases, and a count of 1; with no memory for
-// the block, a count of 0 and kLegacyOutOfMemory. Neither the maximum nor the narrow buffer is
-// read.
+// the block, a count of 0 and kLegacyOutOfMemory, and without a name array a count of 0 and
+// kLegacyBadArgument. Neither the maximum nor the narrow buffer is read.
 LegacyStatus DB_API SQLGetDatabaseTypes(char16_t** names, uint32_t maximum, uint16_t* count,
                                         char* narrow, ErrorTextBuffer error);
 // Frees the first `count` names and clears their pointers.

@@ -3,10 +3,10 @@
 // IsThreadSafe, which needs neither.
 #include <new>
 
+#include "CurrentCodePage.h"
 #include "DbErrors.h"
 #include "DbInterface.h"
 #include "DriverState.h"
-#include "HostMemory.h"
 #include "Logger.h"
 #include "PreQEN3VDll.h"
 
@@ -58,10 +58,7 @@ LegacyStatus stopDriver(ErrorTextBuffer errorText) {
         delete g_messageResources;
         g_messageResources = nullptr;
     }
-    if (g_localeName != nullptr) {
-        hostFree(g_localeName);
-        g_localeName = nullptr;
-    }
+    StoreLocaleCode(nullptr);
     TermLogger();
     return status;
 }

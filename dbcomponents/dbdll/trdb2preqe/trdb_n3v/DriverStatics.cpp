@@ -54,7 +54,7 @@ ResDllCache g_resDllCache;
 HalCSDll g_halCSDll;
 HalCTDll g_halCTDll;
 
-// 7. The byte order of the machine, for the UTF-16 column reader.
+// 7. The byte order of the machine.
 uint8_t g_bigEndianHost = FirstByteOfOneIsZero();
 
 // 8. Last: the logging library's lock.

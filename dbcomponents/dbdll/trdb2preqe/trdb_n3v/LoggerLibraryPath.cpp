@@ -4,7 +4,6 @@
 #include "LoggerLibraryPath.h"
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
@@ -19,15 +18,6 @@ constexpr const char16_t* kLoggerFile = u"trlogger.dll";
 // A path's room in characters, its terminator included.
 constexpr size_t kMaxPathChars = 260;
 
-struct KeyCloser {
-    void operator()(platform::RegistryKeyRecord* key) const { platform::closeRegistryKey(key); }
-};
-using OpenKey = std::unique_ptr<platform::RegistryKeyRecord, KeyCloser>;
-
-bool isText(uint32_t type) {
-    return type == platform::kRegistryString || type == platform::kRegistryExpandString;
-}
-
 bool endsInSeparator(const std::u16string& folder) {
     return folder.back() == u'/' || folder.back() == u'\\';
 }
@@ -40,7 +30,7 @@ std::u16string readCommonFiles(platform::RegistryKey key) {
     uint32_t size = sizeof folder;
     if (platform::readRegistryValue(key, kCommonFilesValue, &type, folder, &size) !=
             platform::RegistryStatus::Ok ||
-        !isText(type))
+        !platform::isRegistryText(type))
         return {};
     // A value stored without its terminator is taken when there is room to add one.
     const size_t units = size / sizeof(char16_t);
@@ -55,7 +45,7 @@ std::string FindLoggerLibraryPath() {
     if (platform::openRegistryKey(platform::RegistryRoot::LocalMachine, kProductKey, &key) !=
         platform::RegistryStatus::Ok)
         return {};
-    OpenKey open(key);
+    platform::ScopedRegistryKey open(key);
     std::u16string path = readCommonFiles(key);
     // An empty folder would make the file's bare name, found wherever a bare name is found.
     if (path.empty()) return {};

@@ -5,12 +5,8 @@
 #include "n3v/CodePageText.h"
 #include "platform/CodePage.h"
 
-namespace {
-
 // The size query covers the text and its terminator.
-constexpr ptrdiff_t kWithTerminator = -1;
-
-}  // namespace
+using platform::kWithTerminator;
 
 std::optional<std::string> NarrowText(const char16_t* text, uint32_t codePage) {
     if (text == nullptr) return std::nullopt;
