@@ -1,22 +1,14 @@
 // BoundedCopy.cpp - the bounded copies into caller buffers, cut at character boundaries.
 #include "morlib/BoundedCopy.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "NarrowWalk.h"
 
 namespace MorlibKQ500 {
-namespace {
-
-bool isLeadSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isTrailSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-}  // namespace
 
 int copyBounded(char* dest, size_t size, const char* source, size_t count) {
     if (dest == nullptr || size == 0) return 0;
@@ -41,7 +33,7 @@ int CopyWideN(char16_t* dest, size_t size, const char16_t* source, size_t count)
     if (source != nullptr) {
         while (used < limit && source[used] != 0) ++used;
         // A pair cut in two would leave half a character.
-        if (used > 0 && isLeadSurrogate(source[used - 1]) && isTrailSurrogate(source[used])) --used;
+        if (used > 0 && U16_IS_LEAD(source[used - 1]) && U16_IS_TRAIL(source[used])) --used;
         std::memcpy(dest, source, used * sizeof(char16_t));
     }
     dest[used] = 0;

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "NarrowWalk.h"
 #include "morlib/Assert.h"
 #include "morlib/LocaleDateText.h"
 #include "morlib/NumberStrings.h"
 #include "morlib/NumberText.h"
 #include "morlib/SDateTime.h"
-#include "morlib/SMBChar.h"
 #include "morlib/STimeZone.h"
 
 namespace MorlibKQ500 {
@@ -154,7 +154,7 @@ SAnsiString SDateTime::format(const SAnsiString& pattern, const STimeZone& zone)
             at += n;
             continue;
         }
-        uint32_t bytes = SMBChar(at).getByteCount();
+        uint32_t bytes = internal::charBytesAt(at);
         out.append(at, bytes);
         at += bytes;
     }

@@ -23,15 +23,8 @@ bool isOneOf(char c, const char* letters) {
     return c != 0 && std::strchr(letters, c) != nullptr;
 }
 
-// The character at `at` (not the terminator) as one UTF-16 unit, for the character classes.
-char16_t wideCharAt(const char* at) {
-    char16_t unit = 0;
-    internal::widenOneChar(at, unit);
-    return unit;
-}
-
 const char* skipDigits(const char* at) {
-    while (*at != 0 && IsDigitChar(wideCharAt(at))) at += internal::charBytesAt(at);
+    while (*at != 0 && IsDigitChar(internal::wideCharAt(at))) at += internal::charBytesAt(at);
     return at;
 }
 
@@ -63,7 +56,7 @@ SAnsiString toPositionalFormat(const SAnsiString& format) {
         const char* width = percent + 1;
         const char* widthEnd = skipDigits(width);
         // A marker at the end, or a marker followed by white space, is a positional format's.
-        if (*widthEnd == 0 || IsSpaceChar(wideCharAt(widthEnd))) return format;
+        if (*widthEnd == 0 || IsSpaceChar(internal::wideCharAt(widthEnd))) return format;
         const char* letter = skipPrecisionAndSize(widthEnd);
         const bool hasConversion = isOneOf(*letter, kConversionLetters);
         // Digits that no whole directive follows are a positional marker ("%1.", "%2:"):

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "LocaleTable.h"
+#include "TextConversion.h"
 #include "morlib/CharClass.h"
 #include "morlib/SMBChar.h"
 #include "morlib/StringCase.h"
-#include "platform/CRuntime.h"
 #include "platform/Locale.h"
 
 namespace MorlibKQ500 {
@@ -70,9 +70,8 @@ int parseLocaleName(const SAnsiString& name) {
     for (const char* at = name.c_str(); *at != 0;) {
         SMBChar character(at);
         uint32_t bytes = character.getByteCount();
-        char16_t unit = 0;
-        bool alphanumeric = platform::crt::mbtowc(&unit, at, SMBChar::kMaxBytes) > 0 &&
-                            (IsAlphaChar(unit) || IsDigitChar(unit));
+        char16_t unit = internal::wideCharAt(at);
+        bool alphanumeric = IsAlphaChar(unit) || IsDigitChar(unit);
         if (alphanumeric) {
             char cased[SMBChar::kMaxBytes + 1] = {};
             std::memcpy(cased, character.getBytes(), bytes);

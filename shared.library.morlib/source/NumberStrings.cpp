@@ -3,11 +3,10 @@
 #include "morlib/NumberStrings.h"
 
 #include <array>
-#include <atomic>
 
+#include "PublishedOnce.h"
 #include "morlib/Assert.h"
 #include "morlib/NumberText.h"
-#include "morlib/SpinLock.h"
 
 namespace MorlibKQ500 {
 
@@ -16,32 +15,18 @@ namespace {
 using NumberArray = std::array<SAnsiString, kNumberStringCount>;
 using TwoDigitArray = std::array<SAnsiString, kTwoDigitStringCount>;
 
-constinit std::atomic<const SAnsiString*> g_numberStrings{nullptr};
-constinit std::atomic<const SAnsiString*> g_twoDigitStrings{nullptr};
-
-// Made on first use, like every static of the library, so that no load order can be observed.
-CSpinLock& numberStringsLock() {
-    static CSpinLock lock;
-    return lock;
-}
-
-CSpinLock& twoDigitStringsLock() {
-    static CSpinLock lock;
-    return lock;
-}
-
 // The arrays live until the process ends; their destructors are registered for its exit.
-const SAnsiString* buildNumberStrings() {
+const NumberArray* buildNumberStrings() {
     static const NumberArray strings = [] {
         NumberArray made;
         for (int value = 0; value < kNumberStringCount; ++value)
             made[value] = IntToSAnsiString(value, 10);
         return made;
     }();
-    return strings.data();
+    return &strings;
 }
 
-const SAnsiString* buildTwoDigitStrings() {
+const TwoDigitArray* buildTwoDigitStrings() {
     static const TwoDigitArray strings = [] {
         TwoDigitArray made;
         for (int value = 0; value < kTwoDigitStringCount; ++value) {
@@ -50,16 +35,7 @@ const SAnsiString* buildTwoDigitStrings() {
         }
         return made;
     }();
-    return strings.data();
-}
-
-const SAnsiString* publishedCache(std::atomic<const SAnsiString*>& published, CSpinLock& lock,
-                                  const SAnsiString* (*build)()) {
-    if (const SAnsiString* strings = published.load()) return strings;
-    lock.lock();
-    CSpinLockGuard hold(&lock);
-    if (published.load() == nullptr) published.exchange(build());
-    return published.load();
+    return &strings;
 }
 
 const SAnsiString& emptyString() {
@@ -73,14 +49,14 @@ const SAnsiString& NumberStrings(int index) {
     bool inRange = index >= 0 && index < kNumberStringCount;
     MORLIB_ASSERT(inRange);
     if (!inRange) return emptyString();
-    return publishedCache(g_numberStrings, numberStringsLock(), buildNumberStrings)[index];
+    return internal::publishedOnce<NumberArray, buildNumberStrings>()[index];
 }
 
 const SAnsiString& TwoDigitStrings(int index) {
     bool inRange = index >= 0 && index < kTwoDigitStringCount;
     MORLIB_ASSERT(inRange);
     if (!inRange) return emptyString();
-    return publishedCache(g_twoDigitStrings, twoDigitStringsLock(), buildTwoDigitStrings)[index];
+    return internal::publishedOnce<TwoDigitArray, buildTwoDigitStrings>()[index];
 }
 
 }  // namespace MorlibKQ500

@@ -1,9 +1,7 @@
 // ProcessTimeZones.cpp - the process's local and UTC zones: each made once, on first use, under
 // its own spin lock, then read through a published pointer without a lock.
-#include <atomic>
-
+#include "PublishedOnce.h"
 #include "morlib/STimeZone.h"
-#include "morlib/SpinLock.h"
 
 namespace MorlibKQ500 {
 namespace {
@@ -11,27 +9,21 @@ namespace {
 constexpr char kSystemZone[] = "";
 constexpr char kUtcZone[] = "UTC,0";
 
-// One instantiation per description, each with its own lock, zone and pointer.
+// The zones live until the process ends; their destructors are registered for its exit.
 template <const char* Description>
-const STimeZone& processZone() {
-    static std::atomic<const STimeZone*> published{nullptr};
-    if (const STimeZone* zone = published.load()) return *zone;
-    static CSpinLock lock;
-    lock.lock();
-    CSpinLockGuard hold(&lock);
+const STimeZone* makeZone() {
     static const STimeZone zone{SAnsiString(Description)};
-    published.exchange(&zone);
-    return zone;
+    return &zone;
 }
 
 }  // namespace
 
 const STimeZone& getLocalTimeZone() {
-    return processZone<kSystemZone>();
+    return internal::publishedOnce<STimeZone, makeZone<kSystemZone>>();
 }
 
 const STimeZone& getUtcTimeZone() {
-    return processZone<kUtcZone>();
+    return internal::publishedOnce<STimeZone, makeZone<kUtcZone>>();
 }
 
 }  // namespace MorlibKQ500

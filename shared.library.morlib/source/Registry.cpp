@@ -11,14 +11,6 @@
 #include "morlib/NumberText.h"
 #include "platform/Environment.h"
 
-// A failed check reported under the expression text its report is known by.
-#define REGISTRY_CHECK(condition, expressionText, message)                                  \
-    do {                                                                                    \
-        if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition))                  \
-            ::MorlibKQ500::ReportAssertWithMessage(__FILE_NAME__, __LINE__, expressionText, \
-                                                   message);                                \
-    } while (0)
-
 namespace MorlibKQ500 {
 namespace {
 
@@ -48,9 +40,10 @@ SAnsiString expandedText(const SAnsiString& text) {
     uint32_t numChars =
         platform::expandEnvironmentStrings(text.c_str(), expanded, kMaxExpandedChars);
     bool fits = numChars != 0 && numChars <= kMaxExpandedChars;
-    REGISTRY_CHECK(fits, "numChars && numChars <= MAX_PATH",
-                   "Registry::ReadValue: Buffer is not big enough to accomodate expanded string "
-                   "from registry");
+    MORLIB_ASSERT_TEXT_MSG(
+        fits, "numChars && numChars <= MAX_PATH",
+        "Registry::ReadValue: Buffer is not big enough to accomodate expanded string "
+        "from registry");
     return fits ? SAnsiString(expanded) : SAnsiString();
 }
 
@@ -104,9 +97,9 @@ void Registry::AppendSubKey(const SAnsiString& name) {
 }
 
 SAnsiString Registry::GetValue(const SAnsiString& valueName) {
-    REGISTRY_CHECK(!internal::endsWithChar(m_subKey.c_str(), kKeySeparator),
-                   "m_subKey.getAt (m_subKey.getNChars() - 1) != _T('\\\\')",
-                   "Win95 doesn't like opening \\ ending reg keys");
+    MORLIB_ASSERT_TEXT_MSG(!internal::endsWithChar(m_subKey.c_str(), kKeySeparator),
+                           "m_subKey.getAt (m_subKey.getNChars() - 1) != _T('\\\\')",
+                           "Win95 doesn't like opening \\ ending reg keys");
     if (!openKey()) return SAnsiString();
     uint32_t type = 0;
     return ReadValue(valueName, type, m_openedKey);

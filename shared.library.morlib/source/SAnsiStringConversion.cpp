@@ -28,20 +28,8 @@ bool SAnsiString::fromWide(const char16_t* text) {
     char* out = fresh->chars();
     uint32_t last = needed - 1;  // the terminator's place
     size_t written = platform::crt::wcstombs(out, text, needed);
-    if (written == platform::crt::kConversionError) {
-        written = 0;
-        char narrow[internal::kMaxNarrowCharBytes];
-        for (const char16_t* at = text; *at != 0; ++at) {
-            int bytes = internal::narrowOneUnit(*at, narrow);
-            if (written + bytes > last) {
-                std::memset(out + written, internal::kNarrowReplacement, last - written);
-                written = last;
-                break;
-            }
-            std::memcpy(out + written, narrow, bytes);
-            written += bytes;
-        }
-    }
+    if (written == platform::crt::kConversionError)
+        written = internal::narrowCharsInto(out, last, text);
     replaceBuffer(fresh);
     setLength(static_cast<uint32_t>(written < last ? written : last));
     return true;
@@ -89,10 +77,7 @@ uint32_t SAnsiString::toWide(char16_t* buffer, uint32_t byteSize) const {
         return static_cast<uint32_t>(needed + 1);
     }
     // Character by character: '?' for what does not convert, cut where the buffer ends.
-    uint32_t written = 0;
-    for (const char* at = c_str(); *at != 0 && written < room - 1; ++written) {
-        at += internal::widenOneChar(at, buffer[written]);
-    }
+    uint32_t written = internal::widenCharsInto(buffer, room - 1, c_str());
     buffer[written] = 0;
     return written + 1;
 }

@@ -1,7 +1,5 @@
 // SWCharStringConversion.cpp - UTF-16 strings from narrow text in the current code page, and
 // their text into caller byte buffers; characters that do not convert become '?'.
-#include <cstring>
-
 #include "TextConversion.h"
 #include "morlib/SWCharString.h"
 #include "platform/CRuntime.h"
@@ -31,14 +29,10 @@ bool SWCharString::fromMBCS(const char* text) {
     // The new block is made before the old one goes, so a failed allocation keeps the old text.
     Buffer* fresh = newBlock(uint64_t{count} + 1);
     char16_t* out = fresh->chars();
-    if (convertsWhole) {
+    if (convertsWhole)
         platform::crt::mbstowcs(out, text, count + 1);
-    } else {
-        size_t written = 0;
-        for (const char* at = text; *at != 0 && written < count; ++written) {
-            at += internal::widenOneChar(at, out[written]);
-        }
-    }
+    else
+        internal::widenCharsInto(out, static_cast<uint32_t>(count), text);
     replaceBuffer(fresh);
     setLength(static_cast<uint32_t>(count));
     return true;
@@ -59,18 +53,7 @@ uint32_t SWCharString::toMBCS(char* buffer, uint32_t size) const {
     }
     // Character by character: '?' for what does not convert; a character that does not fit
     // whole before the terminator's place fills the rest with '?'.
-    uint32_t written = 0;
-    char narrow[internal::kMaxNarrowCharBytes];
-    for (const char16_t* at = c_str(); *at != 0; ++at) {
-        int bytes = internal::narrowOneUnit(*at, narrow);
-        if (written + bytes >= size) {
-            std::memset(buffer + written, internal::kNarrowReplacement, size - 1 - written);
-            buffer[size - 1] = 0;
-            return size;
-        }
-        std::memcpy(buffer + written, narrow, bytes);
-        written += bytes;
-    }
+    uint32_t written = internal::narrowCharsInto(buffer, size - 1, c_str());
     buffer[written] = 0;
     return written + 1;
 }

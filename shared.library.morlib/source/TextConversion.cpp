@@ -33,4 +33,26 @@ uint32_t widenOneChar(const char* at, char16_t& out) {
     return 1;
 }
 
+uint32_t narrowCharsInto(char* out, uint32_t room, const char16_t* text) {
+    uint32_t written = 0;
+    char narrow[kMaxNarrowCharBytes];
+    for (const char16_t* at = text; *at != 0; ++at) {
+        auto bytes = static_cast<uint32_t>(narrowOneUnit(*at, narrow));
+        if (written + bytes > room) {
+            std::memset(out + written, kNarrowReplacement, room - written);
+            return room;
+        }
+        std::memcpy(out + written, narrow, bytes);
+        written += bytes;
+    }
+    return written;
+}
+
+uint32_t widenCharsInto(char16_t* out, uint32_t room, const char* text) {
+    uint32_t written = 0;
+    for (const char* at = text; *at != 0 && written < room; ++written)
+        at += widenOneChar(at, out[written]);
+    return written;
+}
+
 }  // namespace MorlibKQ500::internal

@@ -36,4 +36,21 @@ int narrowOneUnit(char16_t unit, char (&out)[kMaxNarrowCharBytes]);
 // convert); answers the bytes consumed (at least 1; `at` is not the terminator).
 uint32_t widenOneChar(const char* at, char16_t& out);
 
+// The same unit alone, for the character classes: '?' for a byte that does not convert.
+inline char16_t wideCharAt(const char* at) {
+    char16_t unit = 0;
+    widenOneChar(at, unit);
+    return unit;
+}
+
+// The conversions of a whole text once the C runtime has refused it: character by character,
+// '?' for what does not convert, and no terminator written.
+
+// UTF-16 `text` into at most `room` bytes of `out`; a character that does not fit whole fills the
+// rest of the room with '?'. Answers the bytes written.
+uint32_t narrowCharsInto(char* out, uint32_t room, const char16_t* text);
+
+// Narrow `text` into at most `room` units of `out`. Answers the units written.
+uint32_t widenCharsInto(char16_t* out, uint32_t room, const char* text);
+
 }  // namespace MorlibKQ500::internal

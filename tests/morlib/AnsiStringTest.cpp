@@ -4,17 +4,10 @@
 
 #include <string>
 
+#include "StringText.h"
 #include "morlib/SAnsiString.h"
 
 using namespace MorlibKQ500;
-
-namespace {
-
-std::string text(const SAnsiString& s) {
-    return std::string(s.c_str(), s.getLength());
-}
-
-}  // namespace
 
 TEST(AnsiString, ComparesOrdinallyByLengthAndWithoutCase) {
     struct Case {

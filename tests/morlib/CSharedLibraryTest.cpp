@@ -13,7 +13,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "ScratchFolder.h"
+#include "StringText.h"
+#include "TestHives.h"
 #include "morlib/SystemErrorText.h"
 #include "platform/Abi.h"
 #include "platform/Module.h"
@@ -25,8 +26,6 @@ using ::testing::StartsWith;
 
 namespace {
 
-constexpr const char* kSharedKey =
-    "Software\\Kelmor Brightledger\\Tarsel Zuzeriz for .NET Framework 4.0\\Shared";
 constexpr const char* kTestLibrary = MORLIB_TEST_LIBRARY;
 constexpr const char* kStdcallFunction = "MorlibTestTwiceAndOne";
 constexpr const char* kCdeclFunction = "MorlibTestSquare";
@@ -36,10 +35,6 @@ using Square = int (*)(int);
 
 constexpr const char* kModuleNotFound = "The specified module could not be found.";
 constexpr const char* kProcedureNotFound = "The specified procedure could not be found.";
-
-std::string text(const SAnsiString& s) {
-    return s.c_str();
-}
 
 // Whether the library that holds `address` is still loaded.
 bool isLoaded(void* address) {
@@ -68,15 +63,10 @@ class CSharedLibraryTest : public ::testing::Test {
   protected:
     // The local machine's "Shared" settings with "BINDIR" set to `folder`.
     void setSharedFolder(const std::string& folder) {
-        scratch_.write("machine.reg",
-                       std::string("[") + kSharedKey + "]\n\"BINDIR\"=\"" + folder + "\"\n");
+        hives_.writeMachine(std::string("[") + kSharedKey + "]\n\"BINDIR\"=\"" + folder + "\"\n");
     }
 
-    n3vtest::ScratchFolder scratch_;
-    std::string machineHive_ = scratch_.write("machine.reg", "");
-    std::string userHive_ = scratch_.write("user.reg", "");
-    n3vtest::ScopedVariable machineVariable_{"N3V_REGISTRY_MACHINE", machineHive_.c_str()};
-    n3vtest::ScopedVariable userVariable_{"N3V_REGISTRY_USER", userHive_.c_str()};
+    TestHives hives_;
 };
 
 }  // namespace
@@ -101,7 +91,7 @@ TEST_F(CSharedLibraryTest, FileNameTakesTheSharedFolderAndTheLibraryExtension) {
         if (c.binDir != nullptr)
             setSharedFolder(c.binDir);
         else
-            scratch_.write("machine.reg", "");
+            hives_.writeMachine("");
         EXPECT_EQ(text(CSharedLibrary::DllName2FileName(SAnsiString(c.name))), c.expected)
             << c.name << " with " << (c.binDir != nullptr ? c.binDir : "no BINDIR");
     }
@@ -120,7 +110,7 @@ TEST_F(CSharedLibraryTest, LoadsByPathAndBindsFunctions) {
 }
 
 TEST_F(CSharedLibraryTest, FindsALibraryThatOnlyTheSharedFolderHolds) {
-    std::filesystem::path folder = scratch_.path() / "bin";
+    std::filesystem::path folder = hives_.scratch().path() / "bin";
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(kTestLibrary, folder / "OnlyUnderBinDir.so");
     setSharedFolder(folder.string());

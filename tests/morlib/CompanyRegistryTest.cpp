@@ -6,16 +6,11 @@
 
 #include <string>
 
-#include "ScratchFolder.h"
+#include "TestHives.h"
 
 using namespace MorlibKQ500;
 
 namespace {
-
-constexpr const char* kTestingKey =
-    "Software\\Kelmor Brightledger\\Tarsel Zuzeriz for .NET Framework 4.0\\TESTING";
-constexpr const char* kSharedKey =
-    "Software\\Kelmor Brightledger\\Tarsel Zuzeriz for .NET Framework 4.0\\Shared";
 
 constexpr size_t kFirstReadBytes = 16300;
 
@@ -32,13 +27,9 @@ std::string valueLine(const std::string& name, const std::string& data) {
 
 class CompanyRegistryTest : public ::testing::Test {
   protected:
-    void writeMachineHive(const std::string& text) { scratch_.write("machine.reg", text); }
+    void writeMachineHive(const std::string& text) { hives_.writeMachine(text); }
 
-    n3vtest::ScratchFolder scratch_;
-    std::string machineHive_ = scratch_.write("machine.reg", "");
-    std::string userHive_ = scratch_.write("user.reg", "");
-    n3vtest::ScopedVariable machineVariable_{"N3V_REGISTRY_MACHINE", machineHive_.c_str()};
-    n3vtest::ScopedVariable userVariable_{"N3V_REGISTRY_USER", userHive_.c_str()};
+    TestHives hives_;
     n3vtest::ScopedVariable folderVariable_{"N3V_REGISTRY_TEST_FOLDER", "/opt/tz"};
 };
 
@@ -139,9 +130,8 @@ TEST_F(CompanyRegistryTest, KeysThatCannotBeOpenedReadAsEmpty) {
     writeMachineHive(std::string("[") + kSharedKey + "] denied\n" + valueLine("BINDIR", "\"/a\"") +
                      "[" + kTestingKey + "]\n" + valueLine("Offset", "\"60\""));
     // The user hive holds the same keys; only the local machine's are read.
-    scratch_.write("user.reg", std::string("[") + kSharedKey + "]\n" +
-                                   valueLine("BINDIR", "\"/user\"") + "[" + kTestingKey +
-                                   "\\More]\n" + valueLine("Offset", "\"1\""));
+    hives_.writeUser(std::string("[") + kSharedKey + "]\n" + valueLine("BINDIR", "\"/user\"") +
+                     "[" + kTestingKey + "\\More]\n" + valueLine("Offset", "\"1\""));
     EXPECT_STREQ(SharedRegistry().GetValue(SAnsiString("BINDIR")).c_str(), "");
     EXPECT_STREQ(TestingRegistry(SAnsiString("More")).GetValue(SAnsiString("Offset")).c_str(), "");
     EXPECT_STREQ(CompanyRegistry(SAnsiString("Nothing")).GetValue(SAnsiString("Offset")).c_str(),

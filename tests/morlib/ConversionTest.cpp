@@ -7,7 +7,8 @@
 #include <string>
 
 #include "AllocationFaultScope.h"
-#include "CodePageScope.h"
+#include "AnsiCodePageScope.h"
+#include "StringText.h"
 #include "morlib/SAnsiString.h"
 #include "morlib/SWCharString.h"
 
@@ -49,18 +50,11 @@ const TextCase kBadWide[] = {
 };
 // clang-format on
 
-std::string text(const SAnsiString& s) {
-    return std::string(s.c_str(), s.getLength());
-}
-std::u16string text(const SWCharString& s) {
-    return std::u16string(s.c_str(), s.getLength());
-}
-
 }  // namespace
 
 TEST(Conversion, TextRoundTripsInEachCodePage) {
     for (const auto& c : kRoundTrips) {
-        CodePageScope codePage(c.codePage);
+        AnsiCodePageScope codePage(c.codePage);
         SWCharString wide;
         EXPECT_TRUE(wide.fromMBCS(c.narrow));
         EXPECT_EQ(text(wide), c.wide) << c.codePage << " " << c.narrow;
@@ -81,7 +75,7 @@ TEST(Conversion, TextRoundTripsInEachCodePage) {
 
 TEST(Conversion, BytesThatDoNotConvertBecomeQuestionMarks) {
     for (const auto& c : kBadNarrow) {
-        CodePageScope codePage(c.codePage);
+        AnsiCodePageScope codePage(c.codePage);
         SWCharString wide(u"old");
         EXPECT_TRUE(wide.fromMBCS(c.narrow));
         EXPECT_EQ(text(wide), c.wide) << c.codePage << " " << c.narrow;
@@ -96,7 +90,7 @@ TEST(Conversion, BytesThatDoNotConvertBecomeQuestionMarks) {
 
 TEST(Conversion, CharactersThatDoNotConvertBecomeQuestionMarks) {
     for (const auto& c : kBadWide) {
-        CodePageScope codePage(c.codePage);
+        AnsiCodePageScope codePage(c.codePage);
         SAnsiString narrow("old");
         EXPECT_TRUE(narrow.fromWide(c.wide));
         EXPECT_EQ(text(narrow), c.narrow) << c.codePage;
@@ -127,7 +121,7 @@ TEST(Conversion, EmptyAndNullTextsGiveTheEmptyString) {
 }
 
 TEST(Conversion, ABufferTooSmallIsCutTerminatedAndCounted) {
-    CodePageScope japanese(932);
+    AnsiCodePageScope japanese(932);
     struct Case {
         uint32_t size;
         const char* expected;  // what the buffer holds
@@ -166,7 +160,7 @@ TEST(Conversion, ABufferTooSmallIsCutTerminatedAndCounted) {
 }
 
 TEST(Conversion, ErrnoIsKept) {
-    CodePageScope utf8(65001);
+    AnsiCodePageScope utf8(65001);
     errno = 1234;
     SWCharString wide;
     wide.fromMBCS("a\xFF");

@@ -7,7 +7,7 @@
 
 #include "DateTimeScopes.h"
 #include "DateTimeText.h"
-#include "ScratchFolder.h"
+#include "TestHives.h"
 #include "morlib/DayNumber.h"
 #include "morlib/SDate.h"
 #include "morlib/SDateTime.h"
@@ -275,12 +275,9 @@ TEST(SDateTime, NowIsTheClockInUtc) {
 }
 
 TEST(SDateTime, TestingOffsetIsNotReadWhileTheSwitchIsOff) {
-    n3vtest::ScratchFolder scratch;
-    std::string hive = scratch.write(
-        "machine.reg",
-        "[Software\\Kelmor Brightledger\\Tarsel Zuzeriz for .NET Framework 4.0\\TESTING]\n"
-        "\"CheckTestingTimeOffset\"=\"0\"\n\"TestingTimeOffset\"=\"3600\"\n");
-    n3vtest::ScopedVariable machine("N3V_REGISTRY_MACHINE", hive.c_str());
+    TestHives hives;
+    hives.writeMachine(std::string("[") + kTestingKey +
+                       "]\n\"CheckTestingTimeOffset\"=\"0\"\n\"TestingTimeOffset\"=\"3600\"\n");
     ClockScope clock(kLocalZoneInstant);
     EXPECT_EQ(utcText(SDateTime::now()), "2024-06-10 06:13:20.000");
 }

@@ -2,7 +2,7 @@
 // characters, the local wall time of a zone, invalid parts, years before 1, multibyte patterns.
 #include <gtest/gtest.h>
 
-#include "CodePageScope.h"
+#include "AnsiCodePageScope.h"
 #include "DateTimeScopes.h"
 #include "DateTimeText.h"
 #include "morlib/SDateTime.h"
@@ -99,7 +99,7 @@ TEST(DateTimeFormat, YearsBeforeOneKeepTheirTwoDigitFormsInRange) {
 }
 
 TEST(DateTimeFormat, WalksMultibytePatternsByCharacter) {
-    CodePageScope japanese(932);
+    AnsiCodePageScope japanese(932);
     // U+30C7 is 0x83 0x64 in code page 932: its second byte is the letter d.
     SDate date(2009, 7, 4);
     EXPECT_STREQ(date.format(SAnsiString("\x83\x64 d")).c_str(), "\x83\x64 4");

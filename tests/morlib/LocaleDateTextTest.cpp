@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "CodePageScope.h"
+#include "AnsiCodePageScope.h"
 #include "DateTimeScopes.h"
 #include "morlib/LocaleDateText.h"
 #include "morlib/LocaleNames.h"
@@ -153,7 +153,7 @@ TEST(LocaleDateText, NamesOfTheThreadLocale) {
 TEST(LocaleDateText, ChineseNamesInTheirCodePageAndQuestionMarksWhereTheyDoNotFit) {
     ThreadLocaleScope locale(kChineseChina);
     {
-        CodePageScope chinese(936);
+        AnsiCodePageScope chinese(936);
         EXPECT_STREQ(weekdayName(0).c_str(), "\xD0\xC7\xC6\xDA\xC8\xD5");      // 星期日
         EXPECT_STREQ(monthName(7).c_str(), "\xC6\xDF\xD4\xC2");                // 七月
         EXPECT_STREQ(monthAbbreviation(7).c_str(), "7\xD4\xC2");               // 7月

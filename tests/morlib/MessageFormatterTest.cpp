@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CodePageScope.h"
+#include "AnsiCodePageScope.h"
 #include "morlib/FormatMessageArgs.h"
 #include "morlib/SMessageFormatter.h"
 
@@ -88,7 +88,7 @@ TEST(SMessageFormatter, WritesIntegerArgumentsInDecimal) {
 }
 
 TEST(SMessageFormatter, WalksDoubleByteFormatsByCharacter) {
-    CodePageScope shiftJis(932);
+    AnsiCodePageScope shiftJis(932);
     // 0x81 0x5E is one character whose second byte has the value of '^'; 0x81 0x93 is the
     // full-width percent sign, which serves as a marker of its own.
     EXPECT_EQ(formatWith("\x81\x5E%1\x81\x5E", {"a"}),
@@ -144,7 +144,7 @@ TEST(FormatMessageArgs, ReadsWidthDigitsAndWhiteSpaceInTheCodePage) {
         {932, "\x82\xA0%s", "\x82\xA0%1"},
     };
     for (const Case& c : cases) {
-        CodePageScope codePage(c.codePage);
+        AnsiCodePageScope codePage(c.codePage);
         EXPECT_STREQ(toPositionalFormat(SAnsiString(c.format)).c_str(), c.expected)
             << c.codePage << " " << c.format;
     }

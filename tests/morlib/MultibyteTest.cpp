@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "CodePageScope.h"
+#include "AnsiCodePageScope.h"
+#include "StringText.h"
+#include "morlib/BoundedCopy.h"
 #include "morlib/SAnsiString.h"
 #include "morlib/SIArray.h"
 #include "morlib/SMBChar.h"
@@ -21,14 +23,10 @@ const char kSun[] = "\x93\xFA";
 const char kBook[] = "\x96\x7B";
 const char kTable[] = "\x95\x5C";
 
-std::string text(const SAnsiString& s) {
-    return std::string(s.c_str(), s.getLength());
-}
-
 }  // namespace
 
 TEST(Multibyte, CharactersKnowTheirBytes) {
-    CodePageScope japanese(932);
+    AnsiCodePageScope japanese(932);
     EXPECT_EQ(SMBChar(kSun).getLength(), 2);
     EXPECT_EQ(SMBChar("\x93").getLength(), -1);  // a lead byte alone
     EXPECT_EQ(SMBChar("\x93").getByteCount(), 1u);
@@ -47,7 +45,7 @@ TEST(Multibyte, CharactersKnowTheirBytes) {
 }
 
 TEST(Multibyte, IndexesCountCharactersAndLengthsCountBytes) {
-    CodePageScope japanese(932);
+    AnsiCodePageScope japanese(932);
     SAnsiString s((std::string(kSun) + "a" + kBook).c_str());
     EXPECT_EQ(s.getLength(), 5u);
     EXPECT_EQ(s.indexOf(s.end()), 3u);
@@ -64,7 +62,7 @@ TEST(Multibyte, IndexesCountCharactersAndLengthsCountBytes) {
 }
 
 TEST(Multibyte, SearchStartsOnlyAtCharacters) {
-    CodePageScope japanese(932);
+    AnsiCodePageScope japanese(932);
     SAnsiString path((std::string("a") + kTable + "b\\c").c_str());
     EXPECT_EQ(path.find(SAnsiString("\\")), path.begin() + 4);  // not the trail byte of 表
     EXPECT_EQ(path.findChar(SMBChar('\\')), path.begin() + 4);
@@ -90,7 +88,7 @@ TEST(Multibyte, SearchStartsOnlyAtCharacters) {
 }
 
 TEST(Multibyte, SetAtShiftsTheRestForALongerCharacter) {
-    CodePageScope japanese(932);
+    AnsiCodePageScope japanese(932);
     SAnsiString s("abc");
     SAnsiString::Iterator at = s.begin() + 1;
     EXPECT_TRUE(s.setAt(at, SMBChar(kSun)));
@@ -125,9 +123,9 @@ TEST(Multibyte, UpperCasingKeepsTheTextWithinItsBytes) {
     };
     // clang-format on
     for (const auto& c : cases) {
-        CodePageScope codePage(c.codePage);
+        AnsiCodePageScope codePage(c.codePage);
         char buffer[16] = {};
-        std::strcpy(buffer, c.text);
+        copyBounded(buffer, sizeof buffer, c.text, sizeof buffer);
         std::memset(buffer + std::strlen(c.text) + 1, 'Z', sizeof buffer - std::strlen(c.text) - 1);
         MakeUpperCase(buffer, kTextLengthSize);
         EXPECT_STREQ(buffer, c.upper) << c.codePage << " " << c.text;
@@ -145,7 +143,7 @@ TEST(Multibyte, UpperCasingKeepsTheTextWithinItsBytes) {
 }
 
 TEST(Multibyte, OneCharacterChangesCaseOnlyWhereItFits) {
-    CodePageScope utf8(65001);
+    AnsiCodePageScope utf8(65001);
     uint32_t bytes = 0;
     char turned[8] = "\xC9\x90";
     EXPECT_FALSE(MakeUpperCaseChar(turned, 2, bytes));
@@ -162,7 +160,7 @@ TEST(Multibyte, OneCharacterChangesCaseOnlyWhereItFits) {
     EXPECT_FALSE(MakeLowerCaseChar(invalid, 1, bytes));
     EXPECT_STREQ(invalid, "\xFF");
 
-    CodePageScope western(1252);
+    AnsiCodePageScope western(1252);
     char micro[8] = "\xB5";
     EXPECT_FALSE(MakeUpperCaseChar(micro, 1, bytes));  // no way back into 1252
     EXPECT_STREQ(micro, "\xB5");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StringText.h"
 #include "ThreadRun.h"
 #include "morlib/NumberDigits.h"
 #include "morlib/NumberStrings.h"
@@ -52,10 +53,6 @@ TEST(NumberText, WritesWideDigitsOfEveryWidth) {
 }
 
 namespace {
-
-std::string text(const SAnsiString& s) {
-    return std::string(s.c_str(), s.getLength());
-}
 
 // Runs a wide conversion into a buffer of the documented size, checking the answer against the
 // text written and that nothing is written past the terminator.

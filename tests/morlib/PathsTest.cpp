@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "CodePageScope.h"
+#include "AnsiCodePageScope.h"
 
 using namespace MorlibKQ500;
 
@@ -147,6 +147,6 @@ TEST(Paths, FunctionsOverDrivesNetworkNamesAndPosixPaths) {
 }
 
 TEST(Paths, TrailBytesOfDoubleByteCharactersAreNoSeparators) {
-    CodePageScope codePage(932);
+    AnsiCodePageScope codePage(932);
     expectCases(std::begin(kDoubleBytePaths), std::end(kDoubleBytePaths));
 }

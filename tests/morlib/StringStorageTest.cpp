@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AllocationFaultScope.h"
+#include "StringText.h"
 #include "morlib/SAnsiString.h"
 #include "morlib/SWCharString.h"
 
@@ -26,10 +27,6 @@ uint32_t countOf(const SAnsiString& s) {
 
 bool sharesBlock(const SAnsiString& a, const SAnsiString& b) {
     return a.getStringBuffer() == b.getStringBuffer();
-}
-
-std::string text(const SAnsiString& s) {
-    return std::string(s.c_str(), s.getLength());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "CodePageScope.h"
+#include "AnsiCodePageScope.h"
 
 using namespace MorlibKQ500;
 
@@ -89,7 +89,7 @@ TEST(Tokenize, TrimLeadingRemovesOnlyLeadingCharactersOfTheSet) {
 }
 
 TEST(Tokenize, DelimitersAreWholeCharactersOfTheCodePage) {
-    CodePageScope codePage(932);
+    AnsiCodePageScope codePage(932);
     SIArray<SAnsiString> tokens;
     // U+30BD is 0x83 0x5C: its trail byte is no backslash.
     tokenize(SAnsiString("\x83\x5C\\b\\\x83\x5C"), tokens, SAnsiString("\\"), false, false);

@@ -4,17 +4,10 @@
 
 #include <string>
 
+#include "StringText.h"
 #include "morlib/SWCharString.h"
 
 using namespace MorlibKQ500;
-
-namespace {
-
-std::u16string text(const SWCharString& s) {
-    return std::u16string(s.c_str(), s.getLength());
-}
-
-}  // namespace
 
 TEST(WideString, EqualityCountsLengthAndUnits) {
     SWCharString abc(u"abc");

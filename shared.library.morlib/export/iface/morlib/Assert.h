@@ -33,10 +33,16 @@ void ReportAssertFailure(const char* sourceFile, int line, const char* expressio
             ::MorlibKQ500::ReportAssertWithMessage(__FILE_NAME__, __LINE__, #condition, message); \
     } while (0)
 
-// A check of a condition computed beforehand (the result of a call that runs in any case),
-// reported with `text` as the expression that names it.
+// Checks reported with `text` in place of the condition's own spelling: the expression the
+// report is known by, or a name for a result computed beforehand (a call that runs in any case).
 #define MORLIB_ASSERT_TEXT(condition, text)                                \
     do {                                                                   \
         if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition)) \
             ::MorlibKQ500::ReportAssert(__FILE_NAME__, __LINE__, text);    \
+    } while (0)
+
+#define MORLIB_ASSERT_TEXT_MSG(condition, text, message)                                    \
+    do {                                                                                    \
+        if (::MorlibKQ500::IsAssertEnabled(__FILE_NAME__) && !(condition))                  \
+            ::MorlibKQ500::ReportAssertWithMessage(__FILE_NAME__, __LINE__, text, message); \
     } while (0)

@@ -10,8 +10,9 @@
 namespace MorlibKQ500 {
 
 // The storage half of a string of CharT (char for SAnsiString, char16_t for SWCharString).
-// Lengths and capacities count CharT units. Every operation that changes the characters calls
-// reserve() first, which is the one place where a shared block is copied.
+// Lengths and capacities count CharT units. Every operation that changes the characters first
+// makes the block unshared, through reserve() or the growth of append(), so that a shared block
+// is copied and never written; a conversion builds a new block and takes it whole.
 template <typename CharT>
 class SStringStorage {
   public:

@@ -14,8 +14,9 @@ inline constexpr size_t kTextLengthSize = 0xFFFFFFFF;
 void MakeUpperCase(char16_t* text, size_t size);
 
 // Upper-cases a terminated narrow text character by character, up to `size` bytes (its own length
-// for kTextLengthSize). A character whose upper-case form needs more bytes than the text has room
-// for where it stands stays as it is, so the text never grows past its terminator.
+// for kTextLengthSize), and ends the text after the last character that lies whole within them.
+// A character whose upper-case form needs more bytes than the text has room for where it stands
+// stays as it is, so the text never grows past its terminator.
 void MakeUpperCase(char* text, size_t size);
 
 // One narrow character at `at` in place: true and its new byte count in `byteCount` on success.
