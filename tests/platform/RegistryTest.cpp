@@ -279,6 +279,30 @@ TEST_F(RegistryTest, KeysThatAreNotOpenAreRefused) {
     EXPECT_EQ(platform::closeRegistryKey(forged), RegistryStatus::InvalidHandle);
 }
 
+// The second close of a key answers its error without reading the memory the first released
+// (the sanitizer build sees every read of it).
+TEST_F(RegistryTest, AKeyClosedTwiceIsRefusedTheSecondTime) {
+    RegistryKey key = nullptr;
+    ASSERT_EQ(platform::openRegistryKey(RegistryRoot::CurrentUser, kHaldenKey, &key),
+              RegistryStatus::Ok);
+    ASSERT_EQ(platform::closeRegistryKey(key), RegistryStatus::Ok);
+    EXPECT_EQ(platform::closeRegistryKey(key), RegistryStatus::InvalidHandle);
+    uint32_t size = 0;
+    EXPECT_EQ(platform::readRegistryValue(key, "Count", nullptr, nullptr, &size),
+              RegistryStatus::InvalidHandle);
+    // Other keys stay open while one closes.
+    RegistryKey first = nullptr, second = nullptr;
+    ASSERT_EQ(platform::openRegistryKey(RegistryRoot::CurrentUser, kHaldenKey, &first),
+              RegistryStatus::Ok);
+    ASSERT_EQ(platform::openRegistryKey(RegistryRoot::LocalMachine, kProductKey, &second),
+              RegistryStatus::Ok);
+    EXPECT_EQ(platform::closeRegistryKey(first), RegistryStatus::Ok);
+    EXPECT_EQ(platform::readRegistryValue(second, "CommonFiles", nullptr, nullptr, &size),
+              RegistryStatus::Ok);
+    EXPECT_EQ(platform::closeRegistryKey(second), RegistryStatus::Ok);
+    EXPECT_EQ(platform::closeRegistryKey(first), RegistryStatus::InvalidHandle);
+}
+
 TEST_F(RegistryTest, MissingHiveFileIsAnEmptyHive) {
     n3vtest::ScopedVariable user("N3V_REGISTRY_USER", (scratch_.path() / "absent.reg").c_str());
     RegistryKey key = nullptr;

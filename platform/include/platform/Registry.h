@@ -72,7 +72,8 @@ PLATFORM_API RegistryStatus readRegistryValue(RegistryKey key, const char* name,
 PLATFORM_API RegistryStatus readRegistryValue(RegistryKey key, const char16_t* name, uint32_t* type,
                                               void* data, uint32_t* size);
 
-// Closes an open key; InvalidHandle for one that is not open.
+// Closes an open key; InvalidHandle for one that is not open (never opened, or closed already:
+// such a key is recognised without its memory being read).
 PLATFORM_API RegistryStatus closeRegistryKey(RegistryKey key);
 
 // An open key closed at the end of its owner's scope.
