@@ -111,7 +111,7 @@ TEST_F(ColumnReaderTest, DatesArriveAsDayNumbersAndAsText) {
     runSql(
         "create table events (a datetime, b datetime, c smalldatetime, d datetime);"
         "insert into events values ('2000-01-01', '2003-07-04 13:05:09', '2003-07-04 13:05', "
-        "'1582-10-15 00:00:01')");
+        "'1753-01-01 00:00:01')");
     selectRow("select a, b, c, d from events");
     uint32_t day = 0;
     HalDateRecord date{};
@@ -132,7 +132,7 @@ TEST_F(ColumnReaderTest, DatesArriveAsDayNumbersAndAsText) {
     EXPECT_EQ(command().GetTextColumn(text, 3, HAL_DT_SMALLDATETIME, sizeof text), 1);
     EXPECT_STREQ(text, "2003/07/04 13:05:00");
     EXPECT_EQ(command().GetTextColumn(text, 4, HAL_DT_DATETIME, sizeof text), 1);
-    EXPECT_STREQ(text, "1582/10/15 00:00:01");
+    EXPECT_STREQ(text, "1753/01/01 00:00:01");
 }
 
 TEST_F(ColumnReaderTest, TextsAndBinaryArriveTerminatedInsideTheirStorage) {
