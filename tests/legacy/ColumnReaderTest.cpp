@@ -57,8 +57,12 @@ TEST_F(ColumnReaderTest, NumbersArriveInHundredths) {
     EXPECT_EQ(command().ReadNumberColumn(1, HAL_DT_REAL, nullptr, 0), 0);
 }
 
+// Both paths give the value exactly, so the test also tells them apart by the conversion the
+// reader asks the library for: to text with the setting, to an 8-byte float without it.
 TEST_F(ColumnReaderTest, NumericValuesGoThroughTheirTextWhenTheSettingSaysSo) {
-    runSql("create table prices (n numeric(10,3)); insert into prices values (12.345)");
+    runSql(
+        "create table prices (n numeric(10,3), p numeric(38,30));"
+        "insert into prices values (12.345, 1234567.123456789012345678901234567891)");
     for (const char* setting : {"yes", "NO"}) {
         const std::string hive = scratch_.write(
             "user.reg",
@@ -66,11 +70,20 @@ TEST_F(ColumnReaderTest, NumericValuesGoThroughTheirTextWhenTheSettingSaysSo) {
                         "\"OverrideNumericConversion\"=\"") +
                 setting + "\"\n");
         n3vtest::ScopedVariable userHive("N3V_REGISTRY_USER", hive.c_str());
-        selectRow("select n from prices");
-        EXPECT_EQ(command().numericText(), setting[0] == 'y' ? 1 : 0) << setting;
+        selectRow("select n, p from prices");
+        const bool throughText = setting[0] == 'y';
+        EXPECT_EQ(command().numericText(), throughText ? 1 : 0) << setting;
+        const int32_t toText = hal_ctl_conversion_count(HAL_DT_CHAR);
+        const int32_t toFloats = hal_ctl_conversion_count(HAL_DT_FLOAT);
         double value = 0.0;
         EXPECT_EQ(command().ReadNumberColumn(1, HAL_DT_NUMERIC, &value, 0), 1) << setting;
         EXPECT_DOUBLE_EQ(value, 1234.5) << setting;
+        double precise = 0.0;
+        EXPECT_EQ(command().ReadNumberColumn(2, HAL_DT_NUMERIC, &precise, 0), 1) << setting;
+        EXPECT_EQ(precise, 1234567.123456789012345678901234567891 * 100.0) << setting;
+        EXPECT_EQ(hal_ctl_conversion_count(HAL_DT_CHAR) - toText, throughText ? 2 : 0) << setting;
+        EXPECT_EQ(hal_ctl_conversion_count(HAL_DT_FLOAT) - toFloats, throughText ? 0 : 2)
+            << setting;
     }
 }
 
