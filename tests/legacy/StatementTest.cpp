@@ -35,6 +35,14 @@ class StatementTest : public LegacyServerTest {
         ASSERT_EQ(hal_ctl_script_result(script, HAL_RESULT_DONE), 1);
     }
 
+    // The server is still busy when the connection's next statement is sent: it fails with the
+    // busy text.
+    void expectBusyOnNextStatement(ConnectionRecord& connection) {
+        ASSERT_EQ(hal_ctl_cancel_busy(1), 1);
+        EXPECT_EQ(connection.ExecuteSql("select 1", error_, 0), kLegacyFailed);
+        EXPECT_EQ(takeError(), u"Server is still busy executing the previous command.");
+    }
+
     // Fetches every row, reading the first column as a 4-byte integer.
     std::vector<int32_t> readIntegers(ConnectionRecord& connection) {
         std::vector<int32_t> values;
@@ -116,9 +124,7 @@ TEST_F(StatementTest, ColumnsAreCountedDescribedAndBound) {
 TEST_F(StatementTest, ABusyServerIsReportedAndTheNextWaitAsksForResultsFirst) {
     auto connection = connect();
     ASSERT_NE(connection, nullptr);
-    ASSERT_EQ(hal_ctl_cancel_busy(1), 1);
-    EXPECT_EQ(connection->ExecuteSql("select 1", error_, 0), kLegacyFailed);
-    EXPECT_EQ(takeError(), u"Server is still busy executing the previous command.");
+    expectBusyOnNextStatement(*connection);
     EXPECT_EQ(connection->Command().KeptText(), nullptr);
     EXPECT_TRUE(connection->ResultsOutstanding());
 
@@ -132,9 +138,7 @@ TEST_F(StatementTest, ABusyServerIsReportedAndTheNextWaitAsksForResultsFirst) {
 TEST_F(StatementTest, ABusyStatusEndsWithItsReport) {
     auto connection = connect();
     ASSERT_NE(connection, nullptr);
-    ASSERT_EQ(hal_ctl_cancel_busy(1), 1);
-    EXPECT_EQ(connection->ExecuteSql("select 1", error_, 0), kLegacyFailed);
-    EXPECT_EQ(takeError(), u"Server is still busy executing the previous command.");
+    expectBusyOnNextStatement(*connection);
     EXPECT_EQ(connection->ExecuteSql("select 2", error_, 0), kLegacyOk) << utf8(takeError());
 
     // The connection goes while the rows are read; the next statement fails on it.
