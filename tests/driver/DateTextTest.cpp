@@ -28,10 +28,11 @@ constexpr int32_t kOneTwoThree = 3723;  // 01:02:03
 constexpr int32_t kLastSecond = 86399;
 
 // The support library's own text of the fields, in the ANSI code page, widened.
-std::u16string libraryText(uint32_t lcid, int year, int month, int day, int hour, int minute, int second,
-                           int style) {
+std::u16string libraryText(uint32_t lcid, int year, int month, int day, int hour, int minute,
+                           int second, int style) {
     MorlibKQ500::SAnsiString text;
-    EXPECT_TRUE(MorlibKQ500::formatWithIcu(lcid, year, month, day, hour, minute, second, style, text));
+    EXPECT_TRUE(
+        MorlibKQ500::formatWithIcu(lcid, year, month, day, hour, minute, second, style, text));
     return platform::narrowToWide(platform::kAnsiCodePage, std::string(text.c_str()));
 }
 
@@ -84,10 +85,12 @@ TEST_F(DateText, RecordsReadAsTheLocaleFormatsTheirFields) {
         {"last second", kDbTypeTime, record(kNoDay, kLastSecond), timeText(kEnglishUs, 23, 59, 59)},
         {"date-time", kDbTypeDateTime, record(kJune10, kOneTwoThree), june10 + u" " + oneTwoThree},
         {"date-time without date", kDbTypeDateTime, record(kNoDay, kOneTwoThree), oneTwoThree},
-        {"date-time without time", kDbTypeDateTime, record(kJune10, kNoTime), june10 + u" " + midnight},
+        {"date-time without time", kDbTypeDateTime, record(kJune10, kNoTime),
+         june10 + u" " + midnight},
         {"date-time without either", kDbTypeDateTime, record(kNoDay, kNoTime), midnight},
         {"last day", kDbTypeDate, record(kLastDay, kNoTime), dateText(kEnglishUs, 32767, 12, 31)},
-        {"date-time of the last second of the last day", kDbTypeDateTime, record(kLastDay, kLastSecond),
+        {"date-time of the last second of the last day", kDbTypeDateTime,
+         record(kLastDay, kLastSecond),
          dateText(kEnglishUs, 32767, 12, 31) + u" " + timeText(kEnglishUs, 23, 59, 59)},
     };
     for (const auto& c : kCases) {

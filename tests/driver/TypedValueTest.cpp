@@ -31,7 +31,8 @@ struct CountedObject {
     static uint32_t DB_API releaseReference(DbSharedObject* self) {
         return static_cast<uint32_t>(++reinterpret_cast<CountedObject*>(self)->released);
     }
-    static constexpr DbSharedObjectOperations kOperations{nullptr, &addReference, &releaseReference};
+    static constexpr DbSharedObjectOperations kOperations{nullptr, &addReference,
+                                                          &releaseReference};
 };
 static_assert(offsetof(CountedObject, object) == 0);
 
@@ -59,13 +60,16 @@ TEST(ValueTypes, SizesOfEachType) {
         bool fixed;
     };
     const Case kCases[] = {
-        {kDbTypeInt8, 1, 1, true},       {kDbTypeUInt16, 2, 2, true},    {kDbTypeUInt32, 4, 4, true},
-        {kDbTypeNumber, 8, 8, true},     {kDbTypeCurrency, 8, 8, true},  {kDbTypeBoolean, 2, 2, true},
-        {kDbTypeDate, 12, 4, true},      {kDbTypeTime, 12, 4, true},     {kDbTypeString, 0, 0, false},
-        {kDbTypeLegacyLongText, 0, 0, true}, {kDbTypeMemo, 0, 0, false}, {kDbTypeBlob, 4, 4, false},
-        {kDbTypeDateTime, 12, 8, true},  {kDbTypeDecimal, 16, 8, true},  {kDbTypeUInt64, 8, 8, true},
-        {kDbTypeHandle, 4, 4, true},     {kDbTypeInterface, 4, 4, true}, {kDbTypeOfArgument, 0, 0, true},
-        {kDbTypeNone, 0, 0, true},       {19, 0, 0, true},
+        {kDbTypeInt8, 1, 1, true},      {kDbTypeUInt16, 2, 2, true},
+        {kDbTypeUInt32, 4, 4, true},    {kDbTypeNumber, 8, 8, true},
+        {kDbTypeCurrency, 8, 8, true},  {kDbTypeBoolean, 2, 2, true},
+        {kDbTypeDate, 12, 4, true},     {kDbTypeTime, 12, 4, true},
+        {kDbTypeString, 0, 0, false},   {kDbTypeLegacyLongText, 0, 0, true},
+        {kDbTypeMemo, 0, 0, false},     {kDbTypeBlob, 4, 4, false},
+        {kDbTypeDateTime, 12, 8, true}, {kDbTypeDecimal, 16, 8, true},
+        {kDbTypeUInt64, 8, 8, true},    {kDbTypeHandle, 4, 4, true},
+        {kDbTypeInterface, 4, 4, true}, {kDbTypeOfArgument, 0, 0, true},
+        {kDbTypeNone, 0, 0, true},      {19, 0, 0, true},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(ValueTypeSize(c.type), c.size) << c.type;
@@ -113,7 +117,8 @@ TEST(TypedValue, EveryPlainTypeCopiesAndFreesWithNothingLeft) {
 TEST(TypedValue, NothingIsCopiedOfNoValueOrOfTypesWithoutACopy) {
     const Bytes value = bytesOf(uint32_t{1});
     const int64_t before = hostmemory::test::blocksOutstanding();
-    for (DbValueType type : {kDbTypeLegacyLongText, kDbTypeOfArgument, kDbTypeNone, DbValueType{19}})
+    for (DbValueType type :
+         {kDbTypeLegacyLongText, kDbTypeOfArgument, kDbTypeNone, DbValueType{19}})
         EXPECT_EQ(CopyTypedValue(value.data(), type), nullptr) << type;
     EXPECT_EQ(CopyTypedValue(nullptr, kDbTypeInt32), nullptr);
     FreeTypedValue(nullptr, kDbTypeBlob);
@@ -173,7 +178,9 @@ TEST(TypedValue, AnObjectCellHoldsOneReferenceOfItsOwn) {
     EXPECT_EQ(counted.added, 2);
     // The same type converts as a copy, with its reference.
     DbSharedObject* converted = nullptr;
-    EXPECT_EQ(ConvertValue(&object, kDbTypeInterface, 0, &converted, kDbTypeInterface, sizeof converted), 0u);
+    EXPECT_EQ(
+        ConvertValue(&object, kDbTypeInterface, 0, &converted, kDbTypeInterface, sizeof converted),
+        0u);
     EXPECT_EQ(converted, object);
     EXPECT_EQ(counted.added, 3);
     EXPECT_EQ(counted.released, 1);
@@ -191,7 +198,8 @@ TEST(TypedValue, CopiesIntoATargetNeverPassItsSize) {
         uint32_t targetBytes;
         std::u16string expected;  // what the target holds, up to its first terminator
     };
-    const Case kCases[] = {{0, u"xxxx"}, {1, u"xxxx"}, {2, u""}, {3, u""}, {7, u"ab"}, {10, u"abcd"}};
+    const Case kCases[] = {{0, u"xxxx"}, {1, u"xxxx"}, {2, u""},
+                           {3, u""},     {7, u"ab"},   {10, u"abcd"}};
     for (const auto& c : kCases) {
         std::u16string target = u"xxxx";
         CopyTypedValueInto(u"abcdef", target.data(), c.targetBytes, kDbTypeString);
@@ -253,12 +261,13 @@ TEST(ValueText, StringStartsWithComparesThePrefixLength) {
         bool expected;
     };
     const Case kCases[] = {
-        {u"Proc(name)", u"Proc(", true, true},   {u"Proc(name)", u"proc(", true, false},
-        {u"Proc(name)", u"proc(", false, true},  {u"Pro", u"Proc(", false, false},
-        {u"anything", u"", true, true},          {u"", u"", false, true},
+        {u"Proc(name)", u"Proc(", true, true},  {u"Proc(name)", u"proc(", true, false},
+        {u"Proc(name)", u"proc(", false, true}, {u"Pro", u"Proc(", false, false},
+        {u"anything", u"", true, true},         {u"", u"", false, true},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(StringStartsWith(SWCharString(c.text), SWCharString(c.prefix), c.caseSensitive), c.expected)
+        EXPECT_EQ(StringStartsWith(SWCharString(c.text), SWCharString(c.prefix), c.caseSensitive),
+                  c.expected)
             << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
 }
 

@@ -31,7 +31,7 @@ struct ConversionCase {
     Bytes source;
     DbValueType targetType;
     DbError code;
-    Bytes expected;          // the target's bytes (a text with its terminator) when code is 0
+    Bytes expected;           // the target's bytes (a text with its terminator) when code is 0
     uint32_t targetSize = 0;  // 0: the type's size, or kTextRoom for a text
     uint8_t flags = 0;
 };
@@ -42,33 +42,40 @@ const ConversionCase kConversions[] = {
     {"4->0 -128", kDbTypeInt32, bytesOf(int32_t{-128}), kDbTypeInt8, 0, bytesOf(int8_t{-128})},
     {"1->0 200", kDbTypeUInt8, bytesOf(uint8_t{200}), kDbTypeInt8, 600, {}},
     {"2->3 -1", kDbTypeInt16, bytesOf(int16_t{-1}), kDbTypeUInt16, 600, {}},
-    {"4->2 -32768", kDbTypeInt32, bytesOf(int32_t{-32768}), kDbTypeInt16, 0, bytesOf(int16_t{-32768})},
+    {"4->2 -32768", kDbTypeInt32, bytesOf(int32_t{-32768}), kDbTypeInt16, 0,
+     bytesOf(int16_t{-32768})},
     {"4->2 40000", kDbTypeInt32, bytesOf(int32_t{40000}), kDbTypeInt16, 600, {}},
     {"5->4 4294967295", kDbTypeUInt32, bytesOf(UINT32_MAX), kDbTypeInt32, 600, {}},
-    {"17->5 4294967295", kDbTypeInt64, bytesOf(int64_t{UINT32_MAX}), kDbTypeUInt32, 0, bytesOf(UINT32_MAX)},
+    {"17->5 4294967295", kDbTypeInt64, bytesOf(int64_t{UINT32_MAX}), kDbTypeUInt32, 0,
+     bytesOf(UINT32_MAX)},
     {"17->18 -1", kDbTypeInt64, bytesOf(int64_t{-1}), kDbTypeUInt64, 600, {}},
     {"18->17 5", kDbTypeUInt64, bytesOf(uint64_t{5}), kDbTypeInt64, 0, bytesOf(int64_t{5})},
     {"18->17 2^63", kDbTypeUInt64, bytesOf(kTwoTo63), kDbTypeInt64, 600, {}},
-    {"18->6 2^63", kDbTypeUInt64, bytesOf(kTwoTo63), kDbTypeNumber, 0, bytesOf(9223372036854775808.0)},
-    {"101->4", kDbTypeInterface, bytesOf(uint32_t{0x80000000}), kDbTypeInt32, 0, bytesOf(INT32_MIN)},
+    {"18->6 2^63", kDbTypeUInt64, bytesOf(kTwoTo63), kDbTypeNumber, 0,
+     bytesOf(9223372036854775808.0)},
+    {"101->4", kDbTypeInterface, bytesOf(uint32_t{0x80000000}), kDbTypeInt32, 0,
+     bytesOf(INT32_MIN)},
     {"10->4", kDbTypeTime, record(kNoDay, 3600), kDbTypeInt32, 0, bytesOf(int32_t{3600})},
     {"9->17", kDbTypeDate, record(2451544, kNoTime), kDbTypeInt64, 0, bytesOf(int64_t{2451544})},
     // The boolean: read as 1 or 0 into integers, as its signed word elsewhere; as a target it
     // takes every value.
     {"8->4 5", kDbTypeBoolean, bytesOf(uint16_t{5}), kDbTypeInt32, 0, bytesOf(int32_t{1})},
     {"8->6 0xFFFF", kDbTypeBoolean, bytesOf(uint16_t{0xFFFF}), kDbTypeNumber, 0, bytesOf(-1.0)},
-    {"17->8 2^40", kDbTypeInt64, bytesOf(int64_t{1} << 40), kDbTypeBoolean, 0, bytesOf(uint16_t{1})},
+    {"17->8 2^40", kDbTypeInt64, bytesOf(int64_t{1} << 40), kDbTypeBoolean, 0,
+     bytesOf(uint16_t{1})},
     {"17->8 0", kDbTypeInt64, bytesOf(int64_t{0}), kDbTypeBoolean, 0, bytesOf(uint16_t{0})},
     {"6->8 NaN", kDbTypeNumber, bytesOf(kNaN), kDbTypeBoolean, 0, bytesOf(uint16_t{1})},
     {"6->8 1e300", kDbTypeNumber, bytesOf(1e300), kDbTypeBoolean, 0, bytesOf(uint16_t{1})},
     {"6->8 0.5", kDbTypeNumber, bytesOf(0.5), kDbTypeBoolean, 0, bytesOf(uint16_t{0})},
-    {"16->8 2^63", kDbTypeDecimal, decimal(0, 0, 0, kTwoTo63), kDbTypeBoolean, 0, bytesOf(uint16_t{1})},
+    {"16->8 2^63", kDbTypeDecimal, decimal(0, 0, 0, kTwoTo63), kDbTypeBoolean, 0,
+     bytesOf(uint16_t{1})},
     // Doubles, currency and decimals into integers: cut toward zero, a decimal toward -infinity.
     {"6->4 -2.9", kDbTypeNumber, bytesOf(-2.9), kDbTypeInt32, 0, bytesOf(int32_t{-2})},
     {"6->4 NaN", kDbTypeNumber, bytesOf(kNaN), kDbTypeInt32, 600, {}},
     {"6->17 1e19", kDbTypeNumber, bytesOf(1e19), kDbTypeInt64, 600, {}},
     {"6->17 -2^63", kDbTypeNumber, bytesOf(-0x1p63), kDbTypeInt64, 0, bytesOf(INT64_MIN)},
-    {"7->4 -12345.6789", kDbTypeCurrency, bytesOf(int64_t{-123456789}), kDbTypeInt32, 0, bytesOf(int32_t{-12345})},
+    {"7->4 -12345.6789", kDbTypeCurrency, bytesOf(int64_t{-123456789}), kDbTypeInt32, 0,
+     bytesOf(int32_t{-12345})},
     {"16->4 -2.5", kDbTypeDecimal, decimal(kNeg, 1, 0, 25), kDbTypeInt32, 0, bytesOf(int32_t{-3})},
     {"16->17 2^63", kDbTypeDecimal, decimal(0, 0, 0, kTwoTo63), kDbTypeInt64, 600, {}},
     {"16->18 2^63", kDbTypeDecimal, decimal(0, 0, 0, kTwoTo63), kDbTypeUInt64, 600, {}},
@@ -80,7 +87,8 @@ const ConversionCase kConversions[] = {
     {"11->4 non-ASCII digit", kDbTypeString, wide(u"1\u0663"), kDbTypeInt32, 600, {}},
     {"11->8 abc", kDbTypeString, wide(u"abc"), kDbTypeBoolean, 600, {}},
     {"13->4 42", kDbTypeMemo, wide(u"42"), kDbTypeInt32, 0, bytesOf(int32_t{42})},
-    {"11->17 min", kDbTypeString, wide(u"-9223372036854775808"), kDbTypeInt64, 0, bytesOf(INT64_MIN)},
+    {"11->17 min", kDbTypeString, wide(u"-9223372036854775808"), kDbTypeInt64, 0,
+     bytesOf(INT64_MIN)},
     // Into doubles.
     {"7->6 123400", kDbTypeCurrency, bytesOf(int64_t{123400}), kDbTypeNumber, 0, bytesOf(12.34)},
     {"11->6 12.5", kDbTypeString, wide(u"12.5"), kDbTypeNumber, 0, bytesOf(12.5)},
@@ -102,25 +110,31 @@ const ConversionCase kConversions[] = {
     {"18->7 2^63", kDbTypeUInt64, bytesOf(kTwoTo63), kDbTypeCurrency, 600, {}},
     {"11->7 12.34", kDbTypeString, wide(u"12.34"), kDbTypeCurrency, 0, bytesOf(int64_t{123400})},
     {"11->7 abc", kDbTypeString, wide(u"abc"), kDbTypeCurrency, 600, {}},
-    {"16->7 0.00015", kDbTypeDecimal, decimal(0, 5, 0, 15), kDbTypeCurrency, 0, bytesOf(int64_t{2})},
+    {"16->7 0.00015", kDbTypeDecimal, decimal(0, 5, 0, 15), kDbTypeCurrency, 0,
+     bytesOf(int64_t{2})},
     {"16->7 beyond", kDbTypeDecimal, decimal(0, 0, 1, 0), kDbTypeCurrency, 600, {}},
     // Into decimals: every result starts as the zero decimal with reserved word 14.
-    {"7->16 -123400", kDbTypeCurrency, bytesOf(int64_t{-123400}), kDbTypeDecimal, 0, decimal(kNeg, 4, 0, 123400)},
+    {"7->16 -123400", kDbTypeCurrency, bytesOf(int64_t{-123400}), kDbTypeDecimal, 0,
+     decimal(kNeg, 4, 0, 123400)},
     {"4->16 -7", kDbTypeInt32, bytesOf(int32_t{-7}), kDbTypeDecimal, 0, decimal(kNeg, 0, 0, 7)},
-    {"18->16 max", kDbTypeUInt64, bytesOf(UINT64_MAX), kDbTypeDecimal, 0, decimal(0, 0, 0, UINT64_MAX)},
+    {"18->16 max", kDbTypeUInt64, bytesOf(UINT64_MAX), kDbTypeDecimal, 0,
+     decimal(0, 0, 0, UINT64_MAX)},
     {"6->16 0.1", kDbTypeNumber, bytesOf(0.1), kDbTypeDecimal, 0, decimal(0, 1, 0, 1)},
     {"6->16 1e30", kDbTypeNumber, bytesOf(1e30), kDbTypeDecimal, 600, {}},
     {"6->16 NaN", kDbTypeNumber, bytesOf(kNaN), kDbTypeDecimal, 600, {}},
     {"11->16 12.34", kDbTypeString, wide(u"12.34"), kDbTypeDecimal, 0, decimal(0, 2, 0, 1234)},
     {"11->16 1e3", kDbTypeString, wide(u"1e3"), kDbTypeDecimal, 600, {}},
-    {"16->16 copied", kDbTypeDecimal, decimal(kNeg, 3, 1, 2, 0), kDbTypeDecimal, 0, decimal(kNeg, 3, 1, 2, 0)},
+    {"16->16 copied", kDbTypeDecimal, decimal(kNeg, 3, 1, 2, 0), kDbTypeDecimal, 0,
+     decimal(kNeg, 3, 1, 2, 0)},
     // Into date records.
     {"4->9 in 4 bytes", kDbTypeInt32, bytesOf(int32_t{2451544}), kDbTypeDate, 601, {}, 4},
     {"4->9", kDbTypeInt32, bytesOf(int32_t{2451544}), kDbTypeDate, 0, record(2451544, kNoTime)},
-    {"17->15 low 32 bits", kDbTypeInt64, bytesOf((int64_t{1} << 32) + 7), kDbTypeDateTime, 0, record(7, kNoTime)},
+    {"17->15 low 32 bits", kDbTypeInt64, bytesOf((int64_t{1} << 32) + 7), kDbTypeDateTime, 0,
+     record(7, kNoTime)},
     {"6->9 2451544.9", kDbTypeNumber, bytesOf(2451544.9), kDbTypeDate, 0, record(2451544, kNoTime)},
     {"6->15 1e300", kDbTypeNumber, bytesOf(1e300), kDbTypeDateTime, 600, {}},
-    {"7->15", kDbTypeCurrency, bytesOf(int64_t{24515440000}), kDbTypeDateTime, 0, record(2451544, kNoTime)},
+    {"7->15", kDbTypeCurrency, bytesOf(int64_t{24515440000}), kDbTypeDateTime, 0,
+     record(2451544, kNoTime)},
     {"16->9 -2.5", kDbTypeDecimal, decimal(kNeg, 1, 0, 25), kDbTypeDate, 0, record(-3, kNoTime)},
     {"16->9 beyond", kDbTypeDecimal, decimal(0, 0, 0, kTwoTo63), kDbTypeDate, 600, {}},
     {"15->9", kDbTypeDateTime, record(2451544, 3600, 5), kDbTypeDate, 0, record(2451544, kNoTime)},
@@ -143,7 +157,8 @@ const ConversionCase kConversions[] = {
     {"8->11 5", kDbTypeBoolean, bytesOf(uint16_t{5}), kDbTypeString, 0, wide(u"1")},
     {"0->11 -128", kDbTypeInt8, bytesOf(int8_t{-128}), kDbTypeString, 0, wide(u"-128")},
     {"3->11 65535", kDbTypeUInt16, bytesOf(uint16_t{65535}), kDbTypeString, 0, wide(u"65535")},
-    {"18->11 max", kDbTypeUInt64, bytesOf(UINT64_MAX), kDbTypeString, 0, wide(u"18446744073709551615")},
+    {"18->11 max", kDbTypeUInt64, bytesOf(UINT64_MAX), kDbTypeString, 0,
+     wide(u"18446744073709551615")},
     {"17->13 min", kDbTypeInt64, bytesOf(INT64_MIN), kDbTypeMemo, 0, wide(u"-9223372036854775808")},
     {"100->11", kDbTypeHandle, bytesOf(UINT32_MAX), kDbTypeString, 0, wide(u"4294967295")},
     {"7->11 123400", kDbTypeCurrency, bytesOf(int64_t{123400}), kDbTypeString, 0, wide(u"12.34")},
@@ -166,11 +181,14 @@ const ConversionCase kConversions[] = {
     {"4->4 in 2 bytes", kDbTypeInt32, bytesOf(int32_t{1}), kDbTypeInt32, 601, {}, 2},
     {"4->16 in 8 bytes", kDbTypeInt32, bytesOf(int32_t{1}), kDbTypeDecimal, 601, {}, 8},
     // Narrow source text (flag bit 0), in the ANSI code page (1252 here).
-    {"narrow 11->4", kDbTypeString, narrow("12"), kDbTypeInt32, 0, bytesOf(int32_t{12}), 0, kConvertNarrowSource},
-    {"narrow 13->11", kDbTypeMemo, narrow("h\xE9llo"), kDbTypeString, 0, wide(u"h\u00E9llo"), 0, kConvertNarrowSource},
+    {"narrow 11->4", kDbTypeString, narrow("12"), kDbTypeInt32, 0, bytesOf(int32_t{12}), 0,
+     kConvertNarrowSource},
+    {"narrow 13->11", kDbTypeMemo, narrow("h\xE9llo"), kDbTypeString, 0, wide(u"h\u00E9llo"), 0,
+     kConvertNarrowSource},
     {"narrow 11->11 cut", kDbTypeString, narrow("h\xE9llo"), kDbTypeString, 0, wide(u"h\u00E9l"), 8,
      kConvertNarrowSource},
-    {"narrow 11->6", kDbTypeString, narrow("2.5"), kDbTypeNumber, 0, bytesOf(2.5), 0, kConvertNarrowSource},
+    {"narrow 11->6", kDbTypeString, narrow("2.5"), kDbTypeNumber, 0, bytesOf(2.5), 0,
+     kConvertNarrowSource},
 };
 
 TEST(ValueConversion, EachPairGivesItsValueOrItsCode) {
@@ -199,12 +217,13 @@ TEST(ValueConversion, NarrowTextThatDoesNotConvertIsNotRead) {
     AnsiCodePageScope japanese(932);
     const Bytes leadByteAlone = narrow("1\x82");
     int32_t number = 7;
-    EXPECT_EQ(ConvertValue(leadByteAlone.data(), kDbTypeString, kConvertNarrowSource, &number, kDbTypeInt32,
-                           sizeof number),
+    EXPECT_EQ(ConvertValue(leadByteAlone.data(), kDbTypeString, kConvertNarrowSource, &number,
+                           kDbTypeInt32, sizeof number),
               600u);
     EXPECT_EQ(number, 7);
     uint32_t size = 1;
-    EXPECT_EQ(ConvertedSize(leadByteAlone.data(), kDbTypeString, kConvertNarrowSource, kDbTypeString, &size, 0),
+    EXPECT_EQ(ConvertedSize(leadByteAlone.data(), kDbTypeString, kConvertNarrowSource,
+                            kDbTypeString, &size, 0),
               600u);
 }
 
@@ -232,7 +251,8 @@ TEST(ValueConversion, ConvertedSizeMeasuresWithoutConvertingUnlessAskedToBeExact
         {"fixed target", kDbTypeString, wide(u"12"), kDbTypeDecimal, 0, 0, 16},
         {"text source", kDbTypeInt32, bytesOf(int32_t{0}), kDbTypeString, 0, 0, 160},
         {"UTF-16 text", kDbTypeMemo, wide(u"abc"), kDbTypeString, 0, 0, 8},
-        {"narrow text", kDbTypeString, narrow("h\xE9llo"), kDbTypeMemo, 1, kConvertNarrowSource, 12},
+        {"narrow text", kDbTypeString, narrow("h\xE9llo"), kDbTypeMemo, 1, kConvertNarrowSource,
+         12},
         {"estimate", kDbTypeNumber, bytesOf(-1e75), kDbTypeString, 0, 0, 160},
         {"exact", kDbTypeNumber, bytesOf(-1e75), kDbTypeMemo, 1, 0, 160},
         {"exact short", kDbTypeInt32, bytesOf(int32_t{-42}), kDbTypeString, 1, 0, 8},
@@ -240,7 +260,8 @@ TEST(ValueConversion, ConvertedSizeMeasuresWithoutConvertingUnlessAskedToBeExact
     AnsiCodePageScope westernEuropean(1252);
     for (const auto& c : kSizes) {
         uint32_t size = 1;
-        ASSERT_EQ(ConvertedSize(c.source.data(), c.sourceType, c.flags, c.targetType, &size, c.exact), 0u)
+        ASSERT_EQ(
+            ConvertedSize(c.source.data(), c.sourceType, c.flags, c.targetType, &size, c.exact), 0u)
             << c.what;
         EXPECT_EQ(size, c.expected) << c.what;
     }

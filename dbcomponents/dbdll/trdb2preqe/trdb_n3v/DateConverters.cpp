@@ -3,6 +3,7 @@
 #include "DecimalInteger.h"
 #include "ValueBytes.h"
 #include "ValueConverters.h"
+#include "ValueTypes.h"
 #include "platform/NumericConversion.h"
 
 namespace {
@@ -23,26 +24,21 @@ DbError wordOf(const void* source, DbValueType type, int32_t& word) {
     int64_t whole = 0;
     IntegerValue integer;
     switch (type) {
-        case kDbTypeInt8:
-        case kDbTypeUInt8:
-        case kDbTypeInt16:
-        case kDbTypeUInt16:
-        case kDbTypeInt32:
-        case kDbTypeUInt32:
-        case kDbTypeInt64:
-        case kDbTypeUInt64:
-            ReadIntegerSource(source, type, integer);
-            whole = static_cast<int64_t>(integer.bits());
-            break;
         case kDbTypeNumber:
             if (!TruncateDouble(LoadValue<double>(source), whole)) return kNotConverted;
             break;
-        case kDbTypeCurrency: whole = LoadValue<int64_t>(source) / platform::kCurrencyUnit; break;
+        case kDbTypeCurrency:
+            whole = LoadValue<int64_t>(source) / platform::kCurrencyUnit;
+            break;
         case kDbTypeDecimal:
-            if (DecimalIntegerPart(LoadValue<DecimalRecord>(source), whole) != DecimalIntegerFit::Fits)
+            if (DecimalIntegerPart(LoadValue<DecimalRecord>(source), whole) !=
+                DecimalIntegerFit::Fits)
                 return kNotConverted;
             break;
-        default: return kNotConverted;
+        default:
+            if (!IsIntegerType(type) || !ReadIntegerSource(source, type, integer))
+                return kNotConverted;
+            whole = static_cast<int64_t>(integer.bits());
     }
     word = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
     return kConverted;

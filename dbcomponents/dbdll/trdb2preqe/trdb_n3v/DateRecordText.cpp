@@ -32,9 +32,10 @@ DbError dateText(int32_t day, std::u16string& out) {
     if (year < std::numeric_limits<int16_t>::min() || year > std::numeric_limits<int16_t>::max())
         return kNotConverted;
     MorlibKQ500::SAnsiString text;
-    MorlibKQ500::formatDate(text, MorlibKQ500::kUserDefaultLcid,
-                            MorlibKQ500::SDate(static_cast<int16_t>(year), static_cast<uint8_t>(month),
-                                               static_cast<uint8_t>(dayOfMonth)));
+    MorlibKQ500::formatDate(
+        text, MorlibKQ500::kUserDefaultLcid,
+        MorlibKQ500::SDate(static_cast<int16_t>(year), static_cast<uint8_t>(month),
+                           static_cast<uint8_t>(dayOfMonth)));
     out = widened(text);
     return kConverted;
 }
@@ -71,7 +72,8 @@ DbError DateRecordText(const DateRecord& record, DbValueType type, std::u16strin
         return kConverted;
     }
     std::u16string time;
-    if (DbError code = timeText(record.seconds, record.nanoseconds, time); code != kConverted) return code;
+    if (DbError code = timeText(record.seconds, record.nanoseconds, time); code != kConverted)
+        return code;
     out = date.empty() ? time : date + u" " + time;
     return kConverted;
 }

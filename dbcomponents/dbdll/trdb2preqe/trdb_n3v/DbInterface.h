@@ -89,16 +89,16 @@ inline constexpr DbValueType kDbTypeDateTime = 15;  // DateRecord
 inline constexpr DbValueType kDbTypeDecimal = 16;   // DecimalRecord
 inline constexpr DbValueType kDbTypeInt64 = 17;
 inline constexpr DbValueType kDbTypeUInt64 = 18;
-inline constexpr DbValueType kDbTypeHandle = 100;     // 4 bytes, not interpreted
-inline constexpr DbValueType kDbTypeInterface = 101;  // a DbSharedObject pointer
+inline constexpr DbValueType kDbTypeHandle = 100;      // 4 bytes, not interpreted
+inline constexpr DbValueType kDbTypeInterface = 101;   // a DbSharedObject pointer
 inline constexpr DbValueType kDbTypeOfArgument = 250;  // a function result of its argument's type
 inline constexpr DbValueType kDbTypeNone = 255;        // none, or any type
 
 // Dates, times and date-times: a day number (1720994 is one day before the Julian Day Number of
 // the same day), seconds since midnight and nanoseconds. A date has no time, a time no date.
 struct DateRecord {
-    int32_t day;          // kNoDay: no date
-    int32_t seconds;      // kNoTime: no time
+    int32_t day;           // kNoDay: no date
+    int32_t seconds;       // kNoTime: no time
     uint32_t nanoseconds;  // 0 in every record the driver makes
 };
 static_assert(sizeof(DateRecord) == 12);

@@ -95,7 +95,8 @@ DbError integerOf(const void* source, DbValueType type, IntegerValue& out, bool&
             return kConverted;
         case kDbTypeString: {
             int64_t parsed = 0;
-            if (!parseIntegerText(static_cast<const char16_t*>(source), parsed)) return kNotConverted;
+            if (!parseIntegerText(static_cast<const char16_t*>(source), parsed))
+                return kNotConverted;
             out = IntegerValue::of(parsed);
             return kConverted;
         }
@@ -114,17 +115,20 @@ DbError integerOf(const void* source, DbValueType type, IntegerValue& out, bool&
 
 }  // namespace
 
-DbError ValueToInteger(const void* source, DbValueType sourceType, void* target, DbValueType targetType) {
+DbError ValueToInteger(const void* source, DbValueType sourceType, void* target,
+                       DbValueType targetType) {
     IntegerValue value;
     bool beyond = false;
-    if (DbError code = integerOf(source, sourceType, value, beyond); code != kConverted) return code;
+    if (DbError code = integerOf(source, sourceType, value, beyond); code != kConverted)
+        return code;
     if (targetType == kDbTypeBoolean) {
         StoreValue(target, uint16_t{beyond || value.magnitude != 0});
         return kConverted;
     }
     const IntegerRange* range = rangeOf(targetType);
     if (range == nullptr || beyond) return kNotConverted;
-    if (value.magnitude > (value.negative ? range->maxNegative : range->maxPositive)) return kNotConverted;
+    if (value.magnitude > (value.negative ? range->maxNegative : range->maxPositive))
+        return kNotConverted;
     static_assert(std::endian::native == std::endian::little, "the low bytes come first");
     const uint64_t bits = value.bits();
     std::memcpy(target, &bits, range->bytes);
@@ -135,15 +139,20 @@ DbError ValueToDouble(const void* source, DbValueType sourceType, void* target) 
     double result = 0.0;
     IntegerValue integer;
     switch (sourceType) {
-        case kDbTypeNumber: result = LoadValue<double>(source); break;
+        case kDbTypeNumber:
+            result = LoadValue<double>(source);
+            break;
         case kDbTypeCurrency:
-            result = static_cast<double>(LoadValue<int64_t>(source)) / static_cast<double>(kCurrencyUnit);
+            result = static_cast<double>(LoadValue<int64_t>(source)) /
+                     static_cast<double>(kCurrencyUnit);
             break;
         case kDbTypeString:
-            if (!parseDoubleText(static_cast<const char16_t*>(source), result)) return kNotConverted;
+            if (!parseDoubleText(static_cast<const char16_t*>(source), result))
+                return kNotConverted;
             break;
         case kDbTypeDecimal:
-            if (!platform::doubleFromDecimal(ToPlatformDecimal(LoadValue<DecimalRecord>(source)), result))
+            if (!platform::doubleFromDecimal(ToPlatformDecimal(LoadValue<DecimalRecord>(source)),
+                                             result))
                 return kNotConverted;
             break;
         default:
@@ -159,20 +168,26 @@ DbError ValueToCurrency(const void* source, DbValueType sourceType, void* target
     IntegerValue integer;
     switch (sourceType) {
         case kDbTypeNumber: {
-            const double units = std::floor(LoadValue<double>(source) * static_cast<double>(kCurrencyUnit) + 0.5);
+            const double units =
+                std::floor(LoadValue<double>(source) * static_cast<double>(kCurrencyUnit) + 0.5);
             if (!TruncateDouble(units, result)) return kNotConverted;
             break;
         }
-        case kDbTypeCurrency: result = LoadValue<int64_t>(source); break;
+        case kDbTypeCurrency:
+            result = LoadValue<int64_t>(source);
+            break;
         case kDbTypeString:
-            if (!platform::currencyFromText(static_cast<const char16_t*>(source), result)) return kNotConverted;
+            if (!platform::currencyFromText(static_cast<const char16_t*>(source), result))
+                return kNotConverted;
             break;
         case kDbTypeDecimal:
-            if (!platform::currencyFromDecimal(ToPlatformDecimal(LoadValue<DecimalRecord>(source)), result))
+            if (!platform::currencyFromDecimal(ToPlatformDecimal(LoadValue<DecimalRecord>(source)),
+                                               result))
                 return kNotConverted;
             break;
         default:
-            if (!ReadIntegerSource(source, sourceType, integer) || integer.magnitude > kMaxCurrencyUnits)
+            if (!ReadIntegerSource(source, sourceType, integer) ||
+                integer.magnitude > kMaxCurrencyUnits)
                 return kNotConverted;
             result = static_cast<int64_t>(integer.bits()) * kCurrencyUnit;
     }
@@ -186,7 +201,8 @@ DbError ValueToDecimal(const void* source, DbValueType sourceType, void* target)
     IntegerValue integer;
     switch (sourceType) {
         case kDbTypeNumber:
-            if (!platform::decimalFromDouble(LoadValue<double>(source), converted)) return kNotConverted;
+            if (!platform::decimalFromDouble(LoadValue<double>(source), converted))
+                return kNotConverted;
             result = ToDecimalRecord(converted);
             break;
         case kDbTypeCurrency:
@@ -196,10 +212,13 @@ DbError ValueToDecimal(const void* source, DbValueType sourceType, void* target)
             result.low = integer.magnitude;
             break;
         case kDbTypeString:
-            if (!platform::decimalFromText(static_cast<const char16_t*>(source), converted)) return kNotConverted;
+            if (!platform::decimalFromText(static_cast<const char16_t*>(source), converted))
+                return kNotConverted;
             result = ToDecimalRecord(converted);
             break;
-        case kDbTypeDecimal: result = LoadValue<DecimalRecord>(source); break;
+        case kDbTypeDecimal:
+            result = LoadValue<DecimalRecord>(source);
+            break;
         default:
             if (!ReadIntegerSource(source, sourceType, integer)) return kNotConverted;
             result.sign = integer.negative ? kDecimalNegative : 0;

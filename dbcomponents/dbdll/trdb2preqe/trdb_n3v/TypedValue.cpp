@@ -44,7 +44,8 @@ void* CopyTypedValue(const void* value, DbValueType type) {
     if (isText(type)) return DupWideString(static_cast<const char16_t*>(value));
     if (type == kDbTypeBlob) {
         void* cell = hostAlloc(sizeof(platform::GlobalHandle));
-        if (cell != nullptr) StoreValue(cell, CopyGlobalBlob(LoadValue<platform::GlobalHandle>(value)));
+        if (cell != nullptr)
+            StoreValue(cell, CopyGlobalBlob(LoadValue<platform::GlobalHandle>(value)));
         return cell;
     }
     if (type == kDbTypeInterface) {
@@ -63,7 +64,8 @@ void* CopyTypedValue(const void* value, DbValueType type) {
 void CopyTypedValueInto(const void* value, void* target, uint32_t targetSize, DbValueType type) {
     if (value == nullptr || target == nullptr) return;
     if (isText(type)) {
-        CopyWideBoundedTerminated(static_cast<char16_t*>(target), static_cast<const char16_t*>(value),
+        CopyWideBoundedTerminated(static_cast<char16_t*>(target),
+                                  static_cast<const char16_t*>(value),
                                   targetSize / sizeof(char16_t));
         return;
     }
@@ -110,7 +112,8 @@ platform::GlobalHandle CopyGlobalBlob(platform::GlobalHandle block) {
     return copy;
 }
 
-DbError EnsureBufferSize(uint32_t* bufferSize, uint32_t needed, void** buffer, uint32_t* allocated) {
+DbError EnsureBufferSize(uint32_t* bufferSize, uint32_t needed, void** buffer,
+                         uint32_t* allocated) {
     if (*bufferSize >= needed) {
         if (*buffer != nullptr) std::memset(*buffer, 0, *bufferSize);
         *allocated = 0;

@@ -39,36 +39,38 @@ DbError widenNarrowText(const char* text, std::u16string& out) {
     return kDbOk;
 }
 
-DbError convertByTarget(const void* source, DbValueType sourceType, void* target, DbValueType targetType,
-                        uint32_t targetSize) {
+DbError convertByTarget(const void* source, DbValueType sourceType, void* target,
+                        DbValueType targetType, uint32_t targetSize) {
+    if (IsIntegerType(targetType) || targetType == kDbTypeBoolean)
+        return ValueToInteger(source, sourceType, target, targetType);
     switch (targetType) {
-        case kDbTypeInt8:
-        case kDbTypeUInt8:
-        case kDbTypeInt16:
-        case kDbTypeUInt16:
-        case kDbTypeInt32:
-        case kDbTypeUInt32:
-        case kDbTypeBoolean:
-        case kDbTypeInt64:
-        case kDbTypeUInt64: return ValueToInteger(source, sourceType, target, targetType);
-        case kDbTypeNumber: return ValueToDouble(source, sourceType, target);
-        case kDbTypeCurrency: return ValueToCurrency(source, sourceType, target);
-        case kDbTypeDate: return ValueToDate(source, sourceType, target);
-        case kDbTypeTime: return ValueToTime(source, sourceType, target);
+        case kDbTypeNumber:
+            return ValueToDouble(source, sourceType, target);
+        case kDbTypeCurrency:
+            return ValueToCurrency(source, sourceType, target);
+        case kDbTypeDate:
+            return ValueToDate(source, sourceType, target);
+        case kDbTypeTime:
+            return ValueToTime(source, sourceType, target);
         case kDbTypeString:
             return ValueToWideText(source, sourceType, static_cast<char16_t*>(target), targetSize);
-        case kDbTypeDateTime: return ValueToDateTime(source, sourceType, target);
-        case kDbTypeDecimal: return ValueToDecimal(source, sourceType, target);
-        default: return kDbConversionNotSupported;
+        case kDbTypeDateTime:
+            return ValueToDateTime(source, sourceType, target);
+        case kDbTypeDecimal:
+            return ValueToDecimal(source, sourceType, target);
+        default:
+            return kDbConversionNotSupported;
     }
 }
 
 DbError convert(const void* source, DbValueType sourceType, uint8_t flags, void* target,
                 DbValueType targetType, uint32_t targetSize) {
-    if (source == nullptr || target == nullptr || isRefusedTarget(targetType)) return kDbMissingArgument;
+    if (source == nullptr || target == nullptr || isRefusedTarget(targetType))
+        return kDbMissingArgument;
     sourceType = textAsString(sourceType);
     targetType = textAsString(targetType);
-    if (IsFixedSizeType(targetType) && targetSize < ValueTypeSize(targetType)) return kDbBufferTooSmall;
+    if (IsFixedSizeType(targetType) && targetSize < ValueTypeSize(targetType))
+        return kDbBufferTooSmall;
     const bool narrowSource = sourceType == kDbTypeString && (flags & kConvertNarrowSource) != 0;
     if (sourceType == targetType) {
         if (narrowSource)
@@ -80,7 +82,8 @@ DbError convert(const void* source, DbValueType sourceType, uint8_t flags, void*
     }
     std::u16string widened;
     if (narrowSource) {
-        if (DbError code = widenNarrowText(static_cast<const char*>(source), widened); code != kDbOk)
+        if (DbError code = widenNarrowText(static_cast<const char*>(source), widened);
+            code != kDbOk)
             return code;
         source = widened.c_str();
     }
@@ -98,8 +101,8 @@ DbError ConvertValue(const void* source, DbValueType sourceType, uint8_t flags, 
     }
 }
 
-DbError ConvertedSize(const void* source, DbValueType sourceType, uint8_t flags, DbValueType targetType,
-                      uint32_t* size, uint16_t exact) {
+DbError ConvertedSize(const void* source, DbValueType sourceType, uint8_t flags,
+                      DbValueType targetType, uint32_t* size, uint16_t exact) {
     if (size == nullptr) return kDbMissingArgument;
     *size = 0;
     if (source == nullptr || isRefusedTarget(targetType)) return kDbMissingArgument;
@@ -121,9 +124,11 @@ DbError ConvertedSize(const void* source, DbValueType sourceType, uint8_t flags,
         return kDbOk;
     }
     char16_t scratch[kConvertedSizeEstimate / sizeof(char16_t)];
-    DbError code = ConvertValue(source, sourceType, flags, scratch, textAsString(targetType), sizeof scratch);
+    DbError code =
+        ConvertValue(source, sourceType, flags, scratch, textAsString(targetType), sizeof scratch);
     if (code != kDbOk) return code;
-    *size = static_cast<uint32_t>((std::char_traits<char16_t>::length(scratch) + 1) * sizeof(char16_t));
+    *size =
+        static_cast<uint32_t>((std::char_traits<char16_t>::length(scratch) + 1) * sizeof(char16_t));
     return kDbOk;
 }
 
@@ -137,12 +142,14 @@ DbError ConvertValueAlloc(const void* source, DbValueType sourceType, uint8_t fl
         return *target != nullptr ? kDbOk : kDbOutOfMemory;
     }
     uint32_t size = 0;
-    if (DbError code = ConvertedSize(source, sourceType, flags, targetType, &size, 0); code != kDbOk)
+    if (DbError code = ConvertedSize(source, sourceType, flags, targetType, &size, 0);
+        code != kDbOk)
         return code;
     void* block = hostAlloc(size);
     if (block == nullptr) return kDbOutOfMemory;
     std::memset(block, 0, size);
-    if (DbError code = ConvertValue(source, sourceType, flags, block, targetType, size); code != kDbOk) {
+    if (DbError code = ConvertValue(source, sourceType, flags, block, targetType, size);
+        code != kDbOk) {
         // A failed conversion leaves the block as it was made, holding neither a reference nor a
         // block of its own, whatever the target type (FreeTypedValue would keep one of a type it
         // does not know).

@@ -20,8 +20,8 @@ DbError ConvertValue(const void* source, DbValueType sourceType, uint8_t flags, 
 // The bytes to allocate for a conversion into *size: the type's size for fixed-size targets, the
 // text's for text sources, else kConvertedSizeEstimate, or with `exact` the text's measured by
 // converting. Answers 0, 12 as ConvertValue does, or the measuring conversion's failure.
-DbError ConvertedSize(const void* source, DbValueType sourceType, uint8_t flags, DbValueType targetType,
-                      uint32_t* size, uint16_t exact);
+DbError ConvertedSize(const void* source, DbValueType sourceType, uint8_t flags,
+                      DbValueType targetType, uint32_t* size, uint16_t exact);
 
 // Room for the longest text of a number, -1e75 with two decimals and its terminator.
 inline constexpr uint32_t kConvertedSizeEstimate = 160;

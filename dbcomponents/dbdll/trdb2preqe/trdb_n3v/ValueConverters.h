@@ -11,7 +11,8 @@
 #include "DbInterface.h"
 
 // Targets 0-5, 8, 17 and 18.
-DbError ValueToInteger(const void* source, DbValueType sourceType, void* target, DbValueType targetType);
+DbError ValueToInteger(const void* source, DbValueType sourceType, void* target,
+                       DbValueType targetType);
 DbError ValueToDouble(const void* source, DbValueType sourceType, void* target);
 DbError ValueToCurrency(const void* source, DbValueType sourceType, void* target);
 DbError ValueToDecimal(const void* source, DbValueType sourceType, void* target);

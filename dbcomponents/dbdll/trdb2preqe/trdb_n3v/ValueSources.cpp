@@ -28,17 +28,33 @@ double IntegerValue::toDouble() const {
 
 bool ReadIntegerSource(const void* source, DbValueType type, IntegerValue& out) {
     switch (type) {
-        case kDbTypeInt8: out = IntegerValue::of(int64_t{LoadValue<int8_t>(source)}); return true;
-        case kDbTypeUInt8: out = IntegerValue::of(uint64_t{LoadValue<uint8_t>(source)}); return true;
+        case kDbTypeInt8:
+            out = IntegerValue::of(int64_t{LoadValue<int8_t>(source)});
+            return true;
+        case kDbTypeUInt8:
+            out = IntegerValue::of(uint64_t{LoadValue<uint8_t>(source)});
+            return true;
         case kDbTypeInt16:
-        case kDbTypeBoolean: out = IntegerValue::of(int64_t{LoadValue<int16_t>(source)}); return true;
-        case kDbTypeUInt16: out = IntegerValue::of(uint64_t{LoadValue<uint16_t>(source)}); return true;
+        case kDbTypeBoolean:
+            out = IntegerValue::of(int64_t{LoadValue<int16_t>(source)});
+            return true;
+        case kDbTypeUInt16:
+            out = IntegerValue::of(uint64_t{LoadValue<uint16_t>(source)});
+            return true;
         case kDbTypeInt32:
         case kDbTypeHandle:
-        case kDbTypeInterface: out = IntegerValue::of(int64_t{LoadValue<int32_t>(source)}); return true;
-        case kDbTypeUInt32: out = IntegerValue::of(uint64_t{LoadValue<uint32_t>(source)}); return true;
-        case kDbTypeInt64: out = IntegerValue::of(LoadValue<int64_t>(source)); return true;
-        case kDbTypeUInt64: out = IntegerValue::of(LoadValue<uint64_t>(source)); return true;
+        case kDbTypeInterface:
+            out = IntegerValue::of(int64_t{LoadValue<int32_t>(source)});
+            return true;
+        case kDbTypeUInt32:
+            out = IntegerValue::of(uint64_t{LoadValue<uint32_t>(source)});
+            return true;
+        case kDbTypeInt64:
+            out = IntegerValue::of(LoadValue<int64_t>(source));
+            return true;
+        case kDbTypeUInt64:
+            out = IntegerValue::of(LoadValue<uint64_t>(source));
+            return true;
         case kDbTypeDate:
         case kDbTypeDateTime:
             out = IntegerValue::of(int64_t{LoadValue<DateRecord>(source).day});
@@ -46,7 +62,8 @@ bool ReadIntegerSource(const void* source, DbValueType type, IntegerValue& out) 
         case kDbTypeTime:
             out = IntegerValue::of(int64_t{LoadValue<DateRecord>(source).seconds});
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -12,7 +12,8 @@ char16_t* CopyWideBoundedTerminated(char16_t* target, const char16_t* source, ui
     return target;
 }
 
-char16_t* MultiByteToWide(char16_t* target, const char* text, uint32_t capacity, uint32_t codePage) {
+char16_t* MultiByteToWide(char16_t* target, const char* text, uint32_t capacity,
+                          uint32_t codePage) {
     if (target == nullptr || text == nullptr || capacity == 0) return nullptr;
     if (platform::narrowToWide(codePage, text, platform::kWithTerminator, target, capacity) != 0)
         return target;
@@ -20,8 +21,8 @@ char16_t* MultiByteToWide(char16_t* target, const char* text, uint32_t capacity,
     return nullptr;
 }
 
-bool StringStartsWith(const MorlibKQ500::SWCharString& text, const MorlibKQ500::SWCharString& prefix,
-                      bool caseSensitive) {
+bool StringStartsWith(const MorlibKQ500::SWCharString& text,
+                      const MorlibKQ500::SWCharString& prefix, bool caseSensitive) {
     if (text.getNChars() < prefix.getNChars()) return false;
     const MorlibKQ500::SWCharString start = text.left(prefix.getNChars());
     return (caseSensitive ? start.collate(prefix) : start.compareNoCase(prefix)) == 0;

@@ -18,5 +18,5 @@ char16_t* MultiByteToWide(char16_t* target, const char* text, uint32_t capacity,
 
 // Whether `text` begins with `prefix`: its first characters, as many as the prefix has, compared
 // by collation, or without regard to case when `caseSensitive` is false.
-bool StringStartsWith(const MorlibKQ500::SWCharString& text, const MorlibKQ500::SWCharString& prefix,
-                      bool caseSensitive);
+bool StringStartsWith(const MorlibKQ500::SWCharString& text,
+                      const MorlibKQ500::SWCharString& prefix, bool caseSensitive);

@@ -15,3 +15,6 @@ uint32_t BoundValueSize(DbValueType type);
 
 // Every type but the texts (11, 13) and the blob (14).
 bool IsFixedSizeType(DbValueType type);
+
+// The integers of 8 to 64 bits, signed and unsigned (0-5, 17, 18).
+bool IsIntegerType(DbValueType type);
