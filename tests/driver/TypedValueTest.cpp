@@ -144,8 +144,7 @@ TEST(TypedValue, ABlobCellCopiesItsBlockIntoANewOne) {
     EXPECT_EQ(bytesOfBlock(into), bytes);
     platform::freeGlobal(into);
 
-    FreeTypedValue(copy, kDbTypeBlob);
-    EXPECT_EQ(platform::globalSize(copied), 0u);  // freed with its cell
+    FreeTypedValue(copy, kDbTypeBlob);  // the block with its cell (the leak check sees it)
     EXPECT_EQ(bytesOfBlock(source), bytes);
     platform::freeGlobal(source);
     EXPECT_EQ(hostmemory::test::blocksOutstanding(), before);
@@ -156,9 +155,9 @@ TEST(TypedValue, CopyGlobalBlobGivesNothingForBlocksWithoutBytes) {
     platform::GlobalHandle empty = platform::allocateGlobal(platform::kGlobalMovable, 0);
     EXPECT_EQ(CopyGlobalBlob(empty), nullptr);
     platform::freeGlobal(empty);
-    platform::GlobalHandle freed = blockOf("gone");
-    platform::freeGlobal(freed);
-    EXPECT_EQ(CopyGlobalBlob(freed), nullptr);
+    // Memory that holds no block header is refused.
+    uint32_t notABlock[8] = {};
+    EXPECT_EQ(CopyGlobalBlob(notABlock), nullptr);
 }
 
 TEST(TypedValue, AnObjectCellHoldsOneReferenceOfItsOwn) {
