@@ -8,8 +8,49 @@
 #include <unistd.h>
 
 #include <limits>
+#include <mutex>
+#include <set>
+
+#include "OpenFiles.h"
 
 namespace platform {
+namespace detail {
+namespace {
+
+struct OpenDescriptors {
+    std::mutex lock;
+    std::set<int> descriptors;
+};
+
+OpenDescriptors& openDescriptors() {
+    static OpenDescriptors* open = new OpenDescriptors;  // never destroyed: used until the very end
+    return *open;
+}
+
+}  // namespace
+
+FileHandle rememberFile(int descriptor) {
+    OpenDescriptors& open = openDescriptors();
+    std::lock_guard<std::mutex> hold(open.lock);
+    open.descriptors.insert(descriptor);
+    return descriptor;
+}
+
+bool isOpenFile(FileHandle file) {
+    if (file < 0 || file > std::numeric_limits<int>::max()) return false;
+    OpenDescriptors& open = openDescriptors();
+    std::lock_guard<std::mutex> hold(open.lock);
+    return open.descriptors.count(static_cast<int>(file)) != 0;
+}
+
+uint32_t openFileCount() {
+    OpenDescriptors& open = openDescriptors();
+    std::lock_guard<std::mutex> hold(open.lock);
+    return static_cast<uint32_t>(open.descriptors.size());
+}
+
+}  // namespace detail
+
 namespace {
 
 // Only the owner may read or write a scratch file while it still has a name.
@@ -22,7 +63,7 @@ int descriptor(FileHandle file) {
 }
 
 bool valid(FileHandle file) {
-    return file >= 0 && file <= std::numeric_limits<int>::max();
+    return detail::isOpenFile(file);
 }
 
 }  // namespace
@@ -37,11 +78,15 @@ FileHandle openScratchFile(const char* path) {
     // The open descriptor keeps the data; without a name no other opener can reach it, and the
     // system drops it with the last descriptor, however the process ends.
     unlink(path);
-    return file;
+    return detail::rememberFile(file);
 }
 
 bool closeFile(FileHandle file) {
-    if (!valid(file)) return false;
+    {
+        detail::OpenDescriptors& open = detail::openDescriptors();
+        std::lock_guard<std::mutex> hold(open.lock);
+        if (file < 0 || open.descriptors.erase(descriptor(file)) == 0) return false;
+    }
     return close(descriptor(file)) == 0;
 }
 

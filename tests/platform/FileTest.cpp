@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ScratchFolder.h"
+#include "platform/FileMapping.h"
 
 namespace {
 
@@ -18,11 +19,13 @@ constexpr uint64_t kPastFourGiB = (uint64_t{1} << 32) + 6;
 
 TEST(File, AScratchFileLosesItsNameButKeepsItsDataUntilClosed) {
     n3vtest::ScratchFolder scratch;
+    const uint32_t openBefore = platform::test::openFileMappingCounts().files;
     // An existing file is emptied, not appended to.
     const std::string path = scratch.write("scratch", "old contents");
     platform::FileHandle file = platform::openScratchFile(path.c_str());
     ASSERT_NE(file, platform::kNoFile);
     EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(platform::test::openFileMappingCounts().files, openBefore + 1);
 
     uint64_t position = 99;
     ASSERT_TRUE(platform::seekFile(file, 0, platform::SeekFrom::End, &position));
@@ -42,6 +45,10 @@ TEST(File, AScratchFileLosesItsNameButKeepsItsDataUntilClosed) {
 
     EXPECT_TRUE(platform::closeFile(file));
     EXPECT_TRUE(fs::is_empty(scratch.path()));
+    EXPECT_EQ(platform::test::openFileMappingCounts().files, openBefore);
+    // A closed handle is refused from then on.
+    EXPECT_FALSE(platform::closeFile(file));
+    EXPECT_FALSE(platform::readFile(file, buffer, sizeof buffer, &read));
 }
 
 TEST(File, PositionsAndSizesGoPastFourGiBWithoutWritingThem) {
@@ -90,6 +97,9 @@ TEST(File, RefusesWhatCannotBeOpenedAndTheHandleOfNone) {
     EXPECT_EQ(position, 7u);
     EXPECT_FALSE(platform::setFileSize(platform::kNoFile, 1));
     EXPECT_FALSE(platform::closeFile(platform::kNoFile));
+    // A descriptor the platform never handed out is not touched.
+    EXPECT_FALSE(platform::closeFile(0));
+    EXPECT_FALSE(platform::writeFile(2, "ab", 2, &count));
 
     // A negative position is refused and leaves the position where it was.
     platform::FileHandle file = platform::openScratchFile((scratch.path() / "f").c_str());

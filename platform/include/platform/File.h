@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// An open file. kNoFile is the handle of none; every call refuses it.
+// An open file. kNoFile is the handle of none; every call refuses it, and any handle the platform
+// did not give out or has closed.
 using FileHandle = intptr_t;
 inline constexpr FileHandle kNoFile = -1;
 
