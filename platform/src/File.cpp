@@ -92,7 +92,8 @@ bool closeFile(FileHandle file) {
 
 bool seekFile(FileHandle file, int64_t offset, SeekFrom from, uint64_t* position) {
     if (!valid(file)) return false;
-    const off_t moved = lseek(descriptor(file), offset, from == SeekFrom::End ? SEEK_END : SEEK_SET);
+    const off_t moved =
+        lseek(descriptor(file), offset, from == SeekFrom::End ? SEEK_END : SEEK_SET);
     if (moved < 0) return false;
     if (position != nullptr) *position = static_cast<uint64_t>(moved);
     return true;

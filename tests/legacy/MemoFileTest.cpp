@@ -100,10 +100,10 @@ TEST_F(MemoFileTest, FindsTheLastBitmapSignatureInTheBytesAsked) {
         int16_t position;
     } cases[] = {
         {60, 0, true, 40},
-        {41, 0, true, 3},     // the second signature's M is not among the bytes asked
+        {41, 0, true, 3},  // the second signature's M is not among the bytes asked
         {42, 0, true, 40},
-        {30, 2, true, 1},     // counted from the offset
-        {61, 0, false, -1},   // fewer bytes stored than asked
+        {30, 2, true, 1},    // counted from the offset
+        {61, 0, false, -1},  // fewer bytes stored than asked
         {10, 5, false, -1},
     };
     for (const auto& c : cases) {

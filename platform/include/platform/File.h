@@ -35,8 +35,7 @@ PLATFORM_API bool readFile(FileHandle file, void* buffer, uint32_t count, uint32
 
 // Writes `count` bytes at the file position; `*written` is the bytes written. False on a failure,
 // with `*written` the bytes written before it.
-PLATFORM_API bool writeFile(FileHandle file, const void* buffer, uint32_t count,
-                            uint32_t* written);
+PLATFORM_API bool writeFile(FileHandle file, const void* buffer, uint32_t count, uint32_t* written);
 
 // Makes the file `size` bytes long: cut, or extended with zero bytes that take no room on disk
 // where the file system allows it. The file position is unchanged.
