@@ -46,8 +46,7 @@ class DbServerHandle {
     LegacyStatus openTable(const TableInfo* table, TableHandle** handle, ErrorTextBuffer error);
     // Closes the table when the place holds one and clears it; kLegacyOk for nothing to close.
     LegacyStatus closeTable(TableHandle** handle, ErrorTextBuffer error);
-    LegacyStatus describeTable(TableHandle* handle, FieldList** description,
-                               ErrorTextBuffer error);
+    LegacyStatus describeTable(TableHandle* handle, FieldList** description, ErrorTextBuffer error);
     // Opens and describes; when the description fails the table is closed again and the
     // description's status answered.
     LegacyStatus openTableAndDescribe(const TableInfo* table, TableHandle** handle,
