@@ -238,6 +238,27 @@ TEST_F(ProcedureDescribeTest, NoDialogWhenTheConnectionDoesNotPromptOrThereAreNo
     EXPECT_EQ(frontEnd_.dialogs().size(), 0u);
 }
 
+TEST_F(ProcedureDescribeTest, APromptOverACopyEditsTheCopyAlone) {
+    ParamArray* copy = reinterpret_cast<ParamArray*>(0x10);
+    EXPECT_EQ(PromptParamValueCopy(&values_, &copy, error_), kLegacyOk);
+    EXPECT_EQ(copy, reinterpret_cast<ParamArray*>(0x10));
+
+    append(kSqlInteger, "@custid");
+    frontEnd_.expectDialog(kInputDialog, [](RunningDialog& dialog) {
+        enter(dialog, 0, u"7");
+        ASSERT_TRUE(dialog.press(platform::IDOK));
+    });
+    ASSERT_EQ(PromptParamValueCopy(&values_, &copy, error_), kLegacyOk);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(storedOf(*copy->items[0]), bytesOf(int32_t{7}));
+    EXPECT_EQ(values_.items[0]->value, nullptr);
+    FreeParamArray(copy);
+
+    frontEnd_.expectDialog(kInputDialog, [](RunningDialog& dialog) { dialog.cancel(); });
+    EXPECT_EQ(PromptParamValueCopy(&values_, &copy, error_), kLegacyCancelled);
+    EXPECT_EQ(copy, nullptr);
+}
+
 // The caller's values: a parameter list as the driver interface fills it.
 class CallersValuesTest : public ProcedureDescribeTest {
   protected:
