@@ -233,7 +233,8 @@ struct Property {
     // getText of the value; empty without one.
     MorlibKQ500::SWCharString valueText() const;
     // Stores `data` as a scalar of the property's own value type (copied by type when `copy` is
-    // set, else taken over) in its value, made when it has none: 0, or 10 when it cannot be made.
+    // set, else taken over) in its value, made when it has none: 0, or 10 when the value or the
+    // copy cannot be made.
     DbError setValue(void* data, bool copy);
     // setValue with a copy of `text`: 11 unless the property holds text (value type 11).
     DbError setText(const char16_t* text);
