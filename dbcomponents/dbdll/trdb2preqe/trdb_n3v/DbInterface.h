@@ -65,6 +65,85 @@ static_assert(offsetof(ErrorInfoEntry, code) == 4);
 static_assert(offsetof(ErrorInfoEntry, message) == 8);
 static_assert(offsetof(ErrorInfoEntry, reserved) == 12);
 
+// ---- Value types ------------------------------------------------------------------------------
+// Every value that crosses the interface carries one of these codes (a u32 in host records). The
+// legacy driver uses the same numbers, except that its long text (12) is read as memo (13).
+using DbValueType = uint32_t;
+
+inline constexpr DbValueType kDbTypeInt8 = 0;
+inline constexpr DbValueType kDbTypeUInt8 = 1;
+inline constexpr DbValueType kDbTypeInt16 = 2;
+inline constexpr DbValueType kDbTypeUInt16 = 3;
+inline constexpr DbValueType kDbTypeInt32 = 4;
+inline constexpr DbValueType kDbTypeUInt32 = 5;
+inline constexpr DbValueType kDbTypeNumber = 6;    // double
+inline constexpr DbValueType kDbTypeCurrency = 7;  // i64 count of ten-thousandths
+inline constexpr DbValueType kDbTypeBoolean = 8;   // u16, 0 or 1
+inline constexpr DbValueType kDbTypeDate = 9;      // DateRecord without a time
+inline constexpr DbValueType kDbTypeTime = 10;     // DateRecord without a date
+inline constexpr DbValueType kDbTypeString = 11;   // UTF-16, NUL-terminated
+inline constexpr DbValueType kDbTypeLegacyLongText = 12;
+inline constexpr DbValueType kDbTypeMemo = 13;      // UTF-16, NUL-terminated
+inline constexpr DbValueType kDbTypeBlob = 14;      // a movable global memory block's handle
+inline constexpr DbValueType kDbTypeDateTime = 15;  // DateRecord
+inline constexpr DbValueType kDbTypeDecimal = 16;   // DecimalRecord
+inline constexpr DbValueType kDbTypeInt64 = 17;
+inline constexpr DbValueType kDbTypeUInt64 = 18;
+inline constexpr DbValueType kDbTypeHandle = 100;      // 4 bytes, not interpreted
+inline constexpr DbValueType kDbTypeInterface = 101;   // a DbSharedObject pointer
+inline constexpr DbValueType kDbTypeOfArgument = 250;  // a function result of its argument's type
+inline constexpr DbValueType kDbTypeNone = 255;        // none, or any type
+
+// Dates, times and date-times: a day number (1720994 is one day before the Julian Day Number of
+// the same day), seconds since midnight and nanoseconds. A date has no time, a time no date.
+struct DateRecord {
+    int32_t day;           // kNoDay: no date
+    int32_t seconds;       // kNoTime: no time
+    uint32_t nanoseconds;  // 0 in every record the driver makes
+};
+static_assert(sizeof(DateRecord) == 12);
+static_assert(offsetof(DateRecord, day) == 0);
+static_assert(offsetof(DateRecord, seconds) == 4);
+static_assert(offsetof(DateRecord, nanoseconds) == 8);
+
+inline constexpr int32_t kNoDay = -1;   // 0xFFFFFFFF
+inline constexpr int32_t kNoTime = -1;  // 0xFFFFFFFF
+
+// A decimal number: a 96-bit magnitude (high word, low 64 bits) divided by 10 to the power of
+// the scale (0 to 28), with a sign.
+struct DecimalRecord {
+    uint16_t reserved;  // kDecimalReserved in every decimal the driver makes
+    uint8_t scale;
+    uint8_t sign;  // kDecimalNegative or 0
+    uint32_t high;
+    uint64_t low;
+};
+static_assert(sizeof(DecimalRecord) == 16);
+static_assert(offsetof(DecimalRecord, reserved) == 0);
+static_assert(offsetof(DecimalRecord, scale) == 2);
+static_assert(offsetof(DecimalRecord, sign) == 3);
+static_assert(offsetof(DecimalRecord, high) == 4);
+static_assert(offsetof(DecimalRecord, low) == 8);
+
+inline constexpr uint16_t kDecimalReserved = 14;  // the type code a decimal carries beside it
+inline constexpr uint8_t kDecimalNegative = 0x80;
+
+// A reference-counted object of type 101: its first word points at a table of operations, of
+// which the driver calls only the second (adds a reference) and the third (releases one).
+struct DbSharedObject;
+struct DbSharedObjectOperations {
+    void* notCalled;
+    uint32_t(DB_API* addReference)(DbSharedObject* self);
+    uint32_t(DB_API* releaseReference)(DbSharedObject* self);
+};
+struct DbSharedObject {
+    const DbSharedObjectOperations* operations;
+};
+static_assert(sizeof(DbSharedObjectOperations) == 12);
+static_assert(offsetof(DbSharedObjectOperations, addReference) == 4);
+static_assert(offsetof(DbSharedObjectOperations, releaseReference) == 8);
+static_assert(sizeof(DbSharedObject) == 4);
+
 // ---------------------------------------------------------------------------------------------
 // Host records: size-versioned records that cross the interface. Each begins with a u32 holding
 // its own size; a host built against a shorter form of a record passes its smaller size, and the
@@ -82,9 +161,6 @@ struct ParameterInfo;
 struct PropertyCollection;
 struct QueryTreeNode;
 
-// Value type of a record that carries none, or accepts any.
-inline constexpr uint32_t kNoValueType = 255;
-
 // What the data of a PropertyValue is.
 enum PropertyValueKind : uint32_t {
     kValueEmpty = 0,
@@ -99,7 +175,7 @@ enum PropertyValueKind : uint32_t {
 struct PropertyValue {
     uint32_t size = sizeof(PropertyValue);
     uint32_t kind = kValueEmpty;
-    uint32_t valueType = kNoValueType;
+    uint32_t valueType = kDbTypeNone;
     void* data = nullptr;
 
     // Frees what the kind owns; kind 0 and null data remain.
@@ -149,7 +225,7 @@ struct Property {
     char16_t* name = nullptr;        // the key that lookups match first
     char16_t* secondName = nullptr;  // matched when no property has the name
     char16_t* thirdText = nullptr;
-    uint32_t valueType = kNoValueType;
+    uint32_t valueType = kDbTypeNone;
     PropertyValue* value = nullptr;
     uint32_t flags = 0;  // carried with the property
     PropertyCollection* children = nullptr;
@@ -157,7 +233,8 @@ struct Property {
     // getText of the value; empty without one.
     MorlibKQ500::SWCharString valueText() const;
     // Stores `data` as a scalar of the property's own value type (copied by type when `copy` is
-    // set, else taken over) in its value, made when it has none: 0, or 10 when it cannot be made.
+    // set, else taken over) in its value, made when it has none: 0, or 10 when the value or the
+    // copy cannot be made.
     DbError setValue(void* data, bool copy);
     // setValue with a copy of `text`: 11 unless the property holds text (value type 11).
     DbError setText(const char16_t* text);
@@ -286,7 +363,7 @@ struct FieldInfo {
     char16_t* secondName = nullptr;  // of an expression field, its SQL text
     uint32_t summaryKind = 0;        // 0 none, 1 to 10 a summary of the field
     char16_t* thirdText = nullptr;
-    uint32_t valueType = kNoValueType;
+    uint32_t valueType = kDbTypeNone;
     uint32_t byteSize = 0;
     uint32_t word36 = 0;
     uint32_t columnWord = 0;  // from the column description, handed on with the field
@@ -317,7 +394,7 @@ struct ParameterInfo {
     char16_t* name = nullptr;
     char16_t* secondText = nullptr;
     uint32_t direction = 0;  // a query keeps the current value of an input parameter (1 or 3)
-    uint32_t valueType = kNoValueType;
+    uint32_t valueType = kDbTypeNone;
     uint32_t byteSize = 0;
     uint32_t word24 = 0;
     uint32_t word28 = 0;
@@ -486,7 +563,7 @@ static_assert(offsetof(ForeignKeyInfo, word20) == 20);
 struct DbFunctionArgument {
     uint32_t size = sizeof(DbFunctionArgument);
     char16_t* text = nullptr;
-    uint32_t valueType = kNoValueType;
+    uint32_t valueType = kDbTypeNone;
     uint32_t word12 = 0;
 };
 static_assert(sizeof(DbFunctionArgument) == 16);
@@ -509,7 +586,7 @@ static_assert(offsetof(DbFunctionTypeList, word12) == 12);
 struct DbFunctionInfo {
     uint32_t size = sizeof(DbFunctionInfo);
     char16_t* name = nullptr;
-    uint32_t resultType = kNoValueType;
+    uint32_t resultType = kDbTypeNone;
     uint32_t argumentCount = 0;
     DbFunctionArgument** arguments = nullptr;
     DbFunctionTypeList* typeList = nullptr;
