@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "DbInterface.h"
 #include "morlib/SWCharString.h"
 #include "olddb/LegacyLogonRecord.h"
 #include "olddb/LegacyTypes.h"
@@ -35,6 +36,10 @@ class DbServerHandle {
     // never written.
     void traceLogon(const char16_t* entryName, const MorlibKQ500::SWCharString& password,
                     LegacyStatus status) const;
+
+    // The refusal of a call while a rowset is open on the handle: 303, with a record carrying
+    // message 10010 in the handle's language (none when the record cannot be allocated).
+    DbError refuseSecondCommand(ErrorInfoEntry** error) const;
 
     ConnectionRecord* connection() const { return connection_; }
     // Where the logon entry stores the new connection.
