@@ -19,6 +19,7 @@ constexpr DbError kNotConverted = kDbConversionNotSupported;
 
 constexpr int64_t kCurrencyUnit = platform::kCurrencyUnit;
 constexpr uint8_t kCurrencyScale = 4;  // decimals of a currency value
+constexpr int kTextRadix = 10;
 // The largest magnitude whose ten-thousandths fit a currency value, of either sign.
 constexpr uint64_t kMaxCurrencyUnits = static_cast<uint64_t>(INT64_MAX / kCurrencyUnit);
 
@@ -51,9 +52,10 @@ const IntegerRange* rangeOf(DbValueType type) {
 // A text in radix 10 through the support library's parser (up to a '.' or a blank).
 bool parseIntegerText(const char16_t* text, int64_t& out) {
     std::optional<std::string> ascii = AsciiText(text);
-    return ascii && MorlibKQ500::ParseNumber(MorlibKQ500::SAnsiString(ascii->c_str()), out,
-                                             MorlibKQ500::kParseNumberMaximum,
-                                             MorlibKQ500::kParseNumberMaximumDiv10, 10, true);
+    return ascii &&
+           MorlibKQ500::ParseNumber(MorlibKQ500::SAnsiString(ascii->c_str()), out,
+                                    MorlibKQ500::kParseNumberMaximum,
+                                    MorlibKQ500::kParseNumberMaximumDiv10, kTextRadix, true);
 }
 
 // A text by the C locale's rules, which must take the whole text: leading white space, a sign, a
