@@ -56,9 +56,10 @@ using SQLLogOnSQLServerVer16Slot = LegacyStatus(DB_API*)(LegacyLogonRecord* logo
                                                          ConnectionRecord** connection,
                                                          char* password, uint16_t nonInteractive,
                                                          ErrorTextBuffer error);
-using SQLLogOnSQLServerWithExtendableOptionsSlot = UnbuiltEntry;
-using SQLLogOnSQLServerSlot = UnbuiltEntry;
-using SQLLogOffSQLServerSlot = UnbuiltEntry;
+using SQLLogOnSQLServerWithExtendableOptionsSlot =
+    decltype(&SQLLogOnSQLServerWithExtendableOptions);
+using SQLLogOnSQLServerSlot = decltype(&SQLLogOnSQLServer);
+using SQLLogOffSQLServerSlot = decltype(&SQLLogOffSQLServer);
 using SQLReserved40Slot = ReservedEntry;
 
 // 10 to 15: database types and table lists. Entries 14 and 15 are empty.

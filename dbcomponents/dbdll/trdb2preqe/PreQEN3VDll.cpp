@@ -69,6 +69,9 @@ void PreQEN3VDll::StoreEntryAddresses() {
     SQLGetDriverVersion = &::SQLGetDriverVersion;
     SQLGetDriverCapability = &::SQLGetDriverCapability;
     SQLGetDriverFlags = &::SQLGetDriverFlags;
+    SQLLogOnSQLServerWithExtendableOptions = &::SQLLogOnSQLServerWithExtendableOptions;
+    SQLLogOnSQLServer = &::SQLLogOnSQLServer;
+    SQLLogOffSQLServer = &::SQLLogOffSQLServer;
     SQLGetDatabaseTypes = &::SQLGetDatabaseTypes;
     SQLFreeDatabaseTypes = &::SQLFreeDatabaseTypes;
     SQLGetThreadSafety = &::SQLGetThreadSafety;

@@ -9,6 +9,7 @@
 #include "platform/Abi.h"
 
 class ConnectionRecord;
+struct LegacyLogonOptions;
 struct LegacyLogonRecord;
 struct TableHandle;
 
@@ -31,6 +32,28 @@ LegacyStatus DB_API SQLTerminateDriver(ErrorTextBuffer error);
 // Sets the calling thread's language: a code over five bytes is ignored, an empty or null code
 // means the default language.
 LegacyStatus DB_API SQLSetLanguage(const char* language);
+
+// --- Logon and logoff ---
+
+// Connects to the logon record's server and database as its user, with `password` (a narrow
+// buffer of 512 bytes, in and out; may be null): silently, or through the logon dialog as the
+// options' prompt mode allows (options shorter than 8 bytes: never when `nonInteractive` is set,
+// else when needed), which may edit the record's texts and the password. A new connection in
+// `*connection` and kLegacyOk; otherwise null and kLegacyOutOfMemory, kLegacyCancelled (the user
+// cancelled the dialog), kLegacyBadArgument (a prompt mode above 2, before anything else
+// happens) or kLegacyLogonRefused (a silent connect failed; its message is in `error`, a buffer
+// of kLogonErrorTextChars).
+LegacyStatus DB_API SQLLogOnSQLServerWithExtendableOptions(LegacyLogonRecord* logon,
+                                                           ConnectionRecord** connection,
+                                                           char* password, int16_t nonInteractive,
+                                                           const LegacyLogonOptions* options,
+                                                           ErrorTextBuffer error);
+// The older logon entry; none of its words is read. kLegacyNotSupported.
+LegacyStatus DB_API SQLLogOnSQLServer(uintptr_t first, uintptr_t second, uintptr_t third,
+                                      uintptr_t fourth);
+// Destroys a connection of the logon entry (null accepted): its logon texts, its command and its
+// client connection go. kLegacyOk.
+LegacyStatus DB_API SQLLogOffSQLServer(ConnectionRecord* connection, ErrorTextBuffer error);
 
 // --- What the driver is and supports ---
 
