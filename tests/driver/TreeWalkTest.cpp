@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -118,6 +119,17 @@ struct FaultCase {
     DbError end;
 };
 
+template <typename Node, size_t count>
+void expectWalks(const FaultCase<Node> (&cases)[count]) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        HostTree<Node> tree;
+        const Walk walk = walkOf(*c.build(tree));
+        EXPECT_EQ(walk.ids, c.order);
+        EXPECT_EQ(walk.end, c.end);
+    }
+}
+
 using LinkTree = HostTree<QueryTreeNode>;
 using QueryFault = FaultCase<QueryTreeNode>;
 
@@ -149,13 +161,7 @@ TEST(LinkTreeWalk, ReportsEveryFaultOfTheTree) {
          {1},
          kDbQueryTreeFault},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shape);
-        LinkTree tree;
-        const Walk walk = walkOf(*c.build(tree));
-        EXPECT_EQ(walk.ids, c.order);
-        EXPECT_EQ(walk.end, c.end);
-    }
+    expectWalks(cases);
 }
 
 using ConditionTree = HostTree<ExprTreeNode>;
@@ -192,13 +198,7 @@ TEST(ConditionTreeWalk, PassesOverWhatItCannotVisit) {
          {1, 2},
          kDbNoMoreRecords},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shape);
-        ConditionTree tree;
-        const Walk walk = walkOf(*c.build(tree));
-        EXPECT_EQ(walk.ids, c.order);
-        EXPECT_EQ(walk.end, c.end);
-    }
+    expectWalks(cases);
 }
 
 // The flags of a tree, inner nodes and the leaf and empty node below them, after every flag of
