@@ -5,6 +5,7 @@
 // from a nested batch of its body.
 #include "SqlBatch.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "CatalogStatements.h"
@@ -15,6 +16,7 @@
 #include "SessionStatements.h"
 #include "SqlTranslator.h"
 #include "halden/client.h"
+#include "values/CharacterSet.h"
 #include "values/Utf16Text.h"
 #include "values/ValueCodec.h"
 
@@ -59,6 +61,17 @@ ValueTarget targetOf(const ColumnType& type, int32_t textSize) {
 
 bool isTextDatatype(int32_t datatype) {
     return isCharacterDatatype(datatype) || isUnicodeDatatype(datatype);
+}
+
+// The longest a text of the type can take in the client's character set: its declared length in
+// the server's bytes, times the longest character of the client's when the two differ.
+int32_t clientLength(const ColumnType& type, int32_t serverCharacterSet,
+                     int32_t clientCharacterSet) {
+    if (isLongDatatype(type.datatype) || !isCharacterDatatype(type.datatype) ||
+        serverCharacterSet == clientCharacterSet)
+        return type.maxLength;
+    int64_t longest = static_cast<int64_t>(type.maxLength) * longestCharacter(clientCharacterSet);
+    return static_cast<int32_t>(std::min<int64_t>(longest, std::numeric_limits<int32_t>::max()));
 }
 
 // A text of no characters is delivered as one blank: a client takes a value of no bytes for null.
@@ -199,7 +212,7 @@ StreamStep SqlBatch::startStatement(ResultHeader& header) {
             messages_.serverMessage(refusal);
             return failed(header);
         case CallForm::Call:
-            nested_ = startProcedure(call, session_, messages_, frame_ ? frame_->depth : 0);
+            nested_ = startProcedure(call, session_, messages_, frame_ ? &*frame_ : nullptr);
             if (nested_ == nullptr) return failed(header);
             nestedFailed_ = false;
             return nextResult(header);
@@ -238,17 +251,24 @@ bool SqlBatch::evaluateStatus(const TokenList& words, int32_t& status) {
         return false;
     }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(session_.handle(), translated.sql.c_str(),
-                           static_cast<int>(translated.sql.size()), &raw, nullptr) != SQLITE_OK) {
-        engineError(sqlite3_errcode(session_.handle()));
+    std::vector<ObjectUse> uses;
+    int rc = SQLITE_OK;
+    {
+        Session::UseLog log(session_, uses);
+        rc = sqlite3_prepare_v2(session_.handle(), translated.sql.c_str(),
+                                static_cast<int>(translated.sql.size()), &raw, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        engineError(rc);
         return false;
     }
     StatementHandle statement(raw);
+    if (!checkObjectUses(session_, uses, &*frame_, messages_)) return false;
     if (!bindParameters(statement.get(), translated)) {
         engineError(sqlite3_errcode(session_.handle()));
         return false;
     }
-    int rc = sqlite3_step(statement.get());
+    rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE) engineError(rc);
         return rc == SQLITE_DONE;
@@ -271,8 +291,13 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
     sqlite3* database = session_.handle();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(database, translated.sql.c_str(),
+    std::vector<ObjectUse> uses;
+    int rc = SQLITE_OK;
+    {
+        Session::UseLog log(session_, uses);
+        rc = sqlite3_prepare_v2(database, translated.sql.c_str(),
                                 static_cast<int>(translated.sql.size()), &raw, &tail);
+    }
     if (rc != SQLITE_OK) return statementFailed(rc, header);
     if (raw == nullptr) return nextResult(header);  // nothing but comments
     statement_.reset(raw);
@@ -287,6 +312,8 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
             }
         }
     }
+    if (!checkObjectUses(session_, uses, frame_ ? &*frame_ : nullptr, messages_))
+        return failed(header);
     if (!bindParameters(statement_.get(), translated))
         return statementFailed(sqlite3_errcode(database), header);
     rc = sqlite3_step(statement_.get());
@@ -300,7 +327,7 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
     describeColumns(translated.columns, translated.nullableTables);
     phase_ = Phase::Rows;
     header.type = HAL_RESULT_ROWS;
-    header.columns = columns_;
+    header.columns = describedForClient();
     return StreamStep::Ready;
 }
 
@@ -364,6 +391,14 @@ bool SqlBatch::bindParameters(sqlite3_stmt* raw, const TranslatedStatement& stat
         if (rc != SQLITE_OK) return false;
     }
     return true;
+}
+
+std::vector<ColumnDescription> SqlBatch::describedForClient() const {
+    std::vector<ColumnDescription> described = columns_;
+    for (ColumnDescription& column : described)
+        column.type.maxLength =
+            clientLength(column.type, session_.serverCharacterSet(), session_.clientCharacterSet());
+    return described;
 }
 
 void SqlBatch::describeColumns(const std::vector<ResultColumnHint>& hints,
@@ -460,9 +495,17 @@ void SqlBatch::readColumn(int column, Row& row) {
     if (storage == SQLITE_TEXT && isCharacterDatatype(type.datatype)) {
         std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(raw, column)),
                               static_cast<size_t>(sqlite3_column_bytes(raw, column)));
+        // Cut to the length it is described with, in the server's bytes; then in the client's
+        // character set, for which the description has room.
         size_t limit = static_cast<size_t>(targetOf(type, textSize).maxLength);
-        if (text.size() > limit) text = text.substr(0, utf8PrefixLength(text, limit));
-        row.append(text.empty() ? kEmptyText : text);
+        if (text.size() > limit)
+            text = text.substr(0, prefixInCharacterSet(session_.serverCharacterSet(), text, limit));
+        if (text.empty()) text = kEmptyText;
+        if (isAscii(text) || session_.clientCharacterSet() == kUtf8CharacterSet) {
+            row.append(text);
+            return;
+        }
+        row.append(utf8ToCharacterSet(session_.clientCharacterSet(), text));
         return;
     }
     if (storage == SQLITE_INTEGER && type.datatype == HAL_DT_INT) {
@@ -482,7 +525,14 @@ void SqlBatch::readColumn(int column, Row& row) {
     Value value = valueOf(raw, column);
     if (isTextDatatype(type.datatype) && value.kind == Value::Kind::Text && value.bytes.empty())
         value.bytes = kEmptyText;
-    if (encodeValue(value, targetOf(type, textSize), scratch_) == EncodeOutcome::Failed) {
+    ValueTarget target = targetOf(type, textSize);
+    target.codePage = session_.clientCharacterSet();
+    if (!isLongDatatype(type.datatype)) {
+        // The described length counts the client's bytes.
+        target.maxLength =
+            clientLength(type, session_.serverCharacterSet(), session_.clientCharacterSet());
+    }
+    if (encodeValue(value, target, scratch_) == EncodeOutcome::Failed) {
         row.appendUnconverted();
         return;
     }
