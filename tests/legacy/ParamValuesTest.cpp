@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "PackedField.h"
 #include "n3v/ExtParams.h"
 #include "n3v/LegacyHeap.h"
 #include "n3v/ParamValueText.h"
@@ -16,6 +17,8 @@
 #include "olddb/ParamSqlTypes.h"
 
 namespace {
+
+using legacytest::packed;
 
 template <typename Value>
 std::string bytesOf(const Value& value) {
@@ -269,26 +272,26 @@ TEST(ParamValues, CopiesKeepEveryStoredByteWhateverTheType) {
         ValuePtr value = valueOf(type, bytes, 19, 4, "@name");
         ValuePtr copy(CopyParamValue(*value));
         ASSERT_NE(copy, nullptr) << type;
-        EXPECT_EQ(copy->failed, 0u);
-        EXPECT_EQ(copy->sqlType, type);
-        EXPECT_EQ(copy->precision, 19u);
-        EXPECT_EQ(copy->scale, 4);
-        EXPECT_STREQ(copy->name, "@name");
-        EXPECT_NE(copy->name, value->name);
+        EXPECT_EQ(packed(copy->failed), 0u);
+        EXPECT_EQ(packed(copy->sqlType), type);
+        EXPECT_EQ(packed(copy->precision), 19u);
+        EXPECT_EQ(packed(copy->scale), 4);
+        EXPECT_STREQ(packed(copy->name), "@name");
+        EXPECT_NE(packed(copy->name), packed(value->name));
         EXPECT_EQ(storedOf(*copy), bytes) << type;
         EXPECT_TRUE(SameParamValue(*copy, *value)) << type;
         ASSERT_TRUE(AppendParamValue(values, value.release()));
     }
     std::unique_ptr<ParamArray, ParamArrayDeleter> copy(CopyParamArray(values));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->failed, 0u);
+    EXPECT_EQ(packed(copy->failed), 0u);
     EXPECT_TRUE(SameParamArray(*copy, values));
     ParamValue* changed = copy->items[0];
     ASSERT_TRUE(SetParamValueBytes(*changed, "x", 1));
     EXPECT_FALSE(SameParamArray(*copy, values));
     ClearParamArray(values);
-    EXPECT_EQ(values.count, 0u);
-    EXPECT_EQ(values.items, nullptr);
+    EXPECT_EQ(packed(values.count), 0u);
+    EXPECT_EQ(packed(values.items), nullptr);
 }
 
 TEST(ParamValues, ACopyWhoseAllocationFailsLeavesNothing) {
@@ -323,10 +326,10 @@ TEST(ParamValues, AValueFromADescriptionTakesItsBytesUnlessNull) {
     fields.nullable = 1;
     std::unique_ptr<ExtParamInfo, ExtParamInfoDeleter> parameter(NewExtParamInfo(fields));
     ASSERT_NE(parameter, nullptr);
-    EXPECT_EQ(parameter->size, 40);
+    EXPECT_EQ(packed(parameter->size), 40);
     ValuePtr value(ParamValueFromExt(*parameter));
-    EXPECT_STREQ(value->name, "@custid");
-    EXPECT_EQ(value->precision, 10u);
+    EXPECT_STREQ(packed(value->name), "@custid");
+    EXPECT_EQ(packed(value->precision), 10u);
     EXPECT_EQ(storedOf(*value), bytesOf(five));
 
     parameter->null = 1;
@@ -338,7 +341,7 @@ TEST(ParamValues, AValueFromADescriptionTakesItsBytesUnlessNull) {
     // A description made with the null flag set holds no value.
     fields.null = 1;
     std::unique_ptr<ExtParamInfo, ExtParamInfoDeleter> null(NewExtParamInfo(fields));
-    EXPECT_EQ(null->value, nullptr);
+    EXPECT_EQ(packed(null->value), nullptr);
 }
 
 TEST(ParamValues, AListFromValuesDescribesEachValue) {
@@ -347,19 +350,19 @@ TEST(ParamValues, AListFromValuesDescribesEachValue) {
     ASSERT_TRUE(AppendParamValue(values, valueOf(kSqlVarChar, std::nullopt, 0, 0, "@name").release()));
     std::unique_ptr<ExtParamList, ExtParamListDeleter> list(ExtParamListFromArray(values));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->size, 12);
-    ASSERT_EQ(list->count, 2);
+    EXPECT_EQ(packed(list->size), 12);
+    ASSERT_EQ(packed(list->count), 2);
     const ExtParamInfo flag = *list->items[0];
-    EXPECT_STREQ(flag.name, "@flag");
-    EXPECT_EQ(flag.sqlType, kSqlBit);
-    EXPECT_EQ(flag.length, 1u);
+    EXPECT_STREQ(packed(flag.name), "@flag");
+    EXPECT_EQ(packed(flag.sqlType), kSqlBit);
+    EXPECT_EQ(packed(flag.length), 1u);
     EXPECT_EQ(*static_cast<const uint8_t*>(flag.value), 1);
-    EXPECT_EQ(flag.nullable, 0u);
-    EXPECT_EQ(flag.null, 0u);
+    EXPECT_EQ(packed(flag.nullable), 0u);
+    EXPECT_EQ(packed(flag.null), 0u);
     const ExtParamInfo name = *list->items[1];
-    EXPECT_EQ(name.value, nullptr);
-    EXPECT_EQ(name.length, 0u);
-    EXPECT_EQ(name.nullable, 1u);
+    EXPECT_EQ(packed(name.value), nullptr);
+    EXPECT_EQ(packed(name.length), 0u);
+    EXPECT_EQ(packed(name.nullable), 1u);
     ClearParamArray(values);
 }
 

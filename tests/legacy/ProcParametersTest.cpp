@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProcedureServerFixture.h"
+#include "PackedField.h"
 #include "n3v/ExtParams.h"
 #include "n3v/LegacyHeap.h"
 #include "n3v/ParamValues.h"
@@ -15,6 +16,8 @@
 #include "olddb/ParamSqlTypes.h"
 
 namespace {
+
+using legacytest::packed;
 
 using legacytest::utf8;
 
@@ -36,27 +39,28 @@ class ProcParametersTest : public legacytest::ProcedureServerTest {
     }
 
     LegacyStatus getParameters(const char* name) {
+        SQLFreeTableDescription(&list_, nullptr);
         open(name);
         return SQLGetProcParameters(table_, &list_, &parameters_, error_);
     }
 
     void expectParameters(const std::vector<ParameterCase>& expected) {
         ASSERT_NE(parameters_, nullptr);
-        ASSERT_EQ(parameters_->count, expected.size());
+        ASSERT_EQ(packed(parameters_->count), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
             const ParameterCase& c = expected[i];
             const ExtParamInfo parameter = *parameters_->items[i];
-            EXPECT_EQ(parameter.size, 40);
-            EXPECT_STREQ(parameter.name, c.name);
-            EXPECT_EQ(parameter.sqlType, c.sqlType) << c.name;
-            EXPECT_EQ(parameter.precision, c.precision) << c.name;
-            EXPECT_EQ(parameter.scale, c.scale) << c.name;
-            EXPECT_EQ(parameter.length, c.length) << c.name;
-            EXPECT_EQ(parameter.valueType, c.valueType) << c.name;
-            EXPECT_EQ(parameter.nullable, c.nullable) << c.name;
-            EXPECT_EQ(parameter.null, 0u) << c.name;
-            EXPECT_EQ(parameter.value, nullptr) << c.name;
-            EXPECT_EQ(parameter.failed, 0u) << c.name;
+            EXPECT_EQ(packed(parameter.size), 40);
+            EXPECT_STREQ(packed(parameter.name), c.name);
+            EXPECT_EQ(packed(parameter.sqlType), c.sqlType) << c.name;
+            EXPECT_EQ(packed(parameter.precision), c.precision) << c.name;
+            EXPECT_EQ(packed(parameter.scale), c.scale) << c.name;
+            EXPECT_EQ(packed(parameter.length), c.length) << c.name;
+            EXPECT_EQ(packed(parameter.valueType), c.valueType) << c.name;
+            EXPECT_EQ(packed(parameter.nullable), c.nullable) << c.name;
+            EXPECT_EQ(packed(parameter.null), 0u) << c.name;
+            EXPECT_EQ(packed(parameter.value), nullptr) << c.name;
+            EXPECT_EQ(packed(parameter.failed), 0u) << c.name;
         }
     }
 
@@ -76,10 +80,10 @@ TEST_F(ProcParametersTest, EveryTypeOfTheCatalogIsMappedToItsSqlType) {
               "select name, type, prec, scale, length from syscolumns where id = "
               "object_id('sales.dbo.everytype') order by colid");
     ASSERT_NE(list_, nullptr);
-    EXPECT_EQ(list_->tableKind, kTableKindProcedure);
-    EXPECT_STREQ(list_->tablePart, "everytype");
-    EXPECT_EQ(list_->fieldCount, 0);
-    EXPECT_EQ(list_->fields, nullptr);
+    EXPECT_EQ(packed(list_->tableKind), kTableKindProcedure);
+    EXPECT_STREQ(packed(list_->tablePart), "everytype");
+    EXPECT_EQ(packed(list_->fieldCount), 0);
+    EXPECT_EQ(packed(list_->fields), nullptr);
     expectParameters({
         {"@b", kSqlBinary, 0, 0, 4, kLegacyString, 1},
         {"@vb", kSqlVarBinary, 0, 0, 6, kLegacyString, 1},
@@ -145,16 +149,15 @@ TEST_F(ProcParametersTest, AProcedureWithoutParametersGivesAnEmptyListAndAGivenL
     runSql("create procedure noparams as select 1 as one");
     ASSERT_EQ(getParameters("sales.dbo.noparams"), kLegacyOk) << utf8(takeError());
     ASSERT_NE(parameters_, nullptr);
-    EXPECT_EQ(parameters_->count, 0);
-    EXPECT_STREQ(list_->tablePart, "noparams");
-    SQLFreeTableDescription(&list_, nullptr);
+    EXPECT_EQ(packed(parameters_->count), 0);
+    EXPECT_STREQ(packed(list_->tablePart), "noparams");
 
     // The caller's list gets the parameters after its own.
     runSql("create procedure oneparam @i int as select @i as i");
     ASSERT_EQ(getParameters("sales.dbo.oneparam"), kLegacyOk) << utf8(takeError());
     ASSERT_EQ(getParameters("sales.dbo.oneparam"), kLegacyOk) << utf8(takeError());
-    ASSERT_EQ(parameters_->count, 2);
-    EXPECT_STREQ(parameters_->items[1]->name, "@i");
+    ASSERT_EQ(packed(parameters_->count), 2);
+    EXPECT_STREQ(packed(parameters_->items[1]->name), "@i");
 }
 
 TEST_F(ProcParametersTest, AHandleOfAnotherKindIsLeftAlone) {
@@ -185,7 +188,7 @@ TEST_F(ProcParametersTest, AFailureFreesBothListsAndTheConnectionGoesOn) {
 
     runSql("create procedure oneparam @i int as select @i as i");
     ASSERT_EQ(getParameters("sales.dbo.oneparam"), kLegacyOk) << utf8(takeError());
-    EXPECT_EQ(parameters_->count, 1);
+    EXPECT_EQ(packed(parameters_->count), 1);
 }
 
 TEST_F(ProcParametersTest, QuotesInTheNameStayInsideTheLiteral) {
@@ -193,7 +196,7 @@ TEST_F(ProcParametersTest, QuotesInTheNameStayInsideTheLiteral) {
     EXPECT_EQ(lastCommand(),
               "select name, type, prec, scale, length from syscolumns where id = "
               "object_id('sales.dbo.it''s') order by colid");
-    EXPECT_EQ(parameters_->count, 0);
+    EXPECT_EQ(packed(parameters_->count), 0);
 }
 
 TEST_F(ProcParametersTest, EveryAllocationFailingInTurnLeavesNothing) {
@@ -205,7 +208,7 @@ TEST_F(ProcParametersTest, EveryAllocationFailingInTurnLeavesNothing) {
         const LegacyStatus status = SQLGetProcParameters(table_, &list_, &parameters_, error_);
         FailNextHeapAllocations(0);
         if (status == kLegacyOk) {
-            EXPECT_EQ(parameters_->count, 2);
+            EXPECT_EQ(packed(parameters_->count), 2);
             break;
         }
         EXPECT_EQ(status, kLegacyOutOfMemory) << after;

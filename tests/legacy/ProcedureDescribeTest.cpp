@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProcedureServerFixture.h"
+#include "PackedField.h"
 #include "n3v/ExtParams.h"
 #include "n3v/ParamValues.h"
 #include "n3v/ProcInputDialog.h"
@@ -16,6 +17,8 @@
 #include "platform/ScriptedFrontEnd.h"
 
 namespace {
+
+using legacytest::packed;
 
 using legacytest::utf8;
 using platform::RunningDialog;
@@ -162,7 +165,7 @@ TEST_F(ProcedureDescribeTest, AnInvalidValueIsGoneAndCancelEndsTheDialog) {
         ASSERT_TRUE(dialog.press(platform::IDCANCEL));
     });
     EXPECT_EQ(RunProcInputDialog(values_), 0);
-    EXPECT_EQ(values_.items[0]->value, nullptr);
+    EXPECT_EQ(packed(values_.items[0]->value), nullptr);
 }
 
 TEST_F(ProcedureDescribeTest, TheValuesTypedAreSentWithTheProcedureAndItsColumnsDescribed) {
@@ -181,16 +184,16 @@ TEST_F(ProcedureDescribeTest, TheValuesTypedAreSentWithTheProcedureAndItsColumns
               "select name, type, prec, scale, length from syscolumns where id = "
               "object_id('sales.dbo.getorders') order by colid");
     EXPECT_EQ(sent.back(), "sales.dbo.getorders 5, 'O''Brien', '2020-01-05 00:00:00.000'");
-    EXPECT_STREQ(list_->tablePart, "getorders");
+    EXPECT_STREQ(packed(list_->tablePart), "getorders");
     EXPECT_EQ(namesOf(*list_), (std::vector<std::string>{"id", "note"}));
-    ASSERT_EQ(table_->parameters.count, 3u);
+    ASSERT_EQ(packed(table_->parameters.count), 3u);
 
     // A second describe reads the parameters again: each value is sent once.
     SQLFreeTableDescription(&list_, nullptr);
     frontEnd_.expectDialog(kInputDialog, typeValues);
     ASSERT_EQ(SQLDescribeTable(table_, 1, &list_, error_), kLegacyOk) << utf8(takeError());
     EXPECT_EQ(lastCommand(), "sales.dbo.getorders 5, 'O''Brien', '2020-01-05 00:00:00.000'");
-    EXPECT_EQ(table_->parameters.count, 3u);
+    EXPECT_EQ(packed(table_->parameters.count), 3u);
 }
 
 TEST_F(ProcedureDescribeTest, CancelInTheDialogSendsNothingMore) {
@@ -227,7 +230,7 @@ TEST_F(ProcedureDescribeTest, NoDialogWhenTheConnectionDoesNotPromptOrThereAreNo
     ASSERT_EQ(SQLDescribeTable(table_, 1, &list_, error_), kLegacyOk) << utf8(takeError());
     // The values stay empty: their texts of no value, a timestamp NULL.
     EXPECT_EQ(lastCommand(), "sales.dbo.getorders 0, '', NULL");
-    EXPECT_EQ(table_->parameters.count, 3u);
+    EXPECT_EQ(packed(table_->parameters.count), 3u);
     SQLFreeTableDescription(&list_, nullptr);
 
     connection_->SetNonInteractive(0);
@@ -251,7 +254,7 @@ TEST_F(ProcedureDescribeTest, APromptOverACopyEditsTheCopyAlone) {
     ASSERT_EQ(PromptParamValueCopy(&values_, &copy, error_), kLegacyOk);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(storedOf(*copy->items[0]), bytesOf(int32_t{7}));
-    EXPECT_EQ(values_.items[0]->value, nullptr);
+    EXPECT_EQ(packed(values_.items[0]->value), nullptr);
     FreeParamArray(copy);
 
     frontEnd_.expectDialog(kInputDialog, [](RunningDialog& dialog) { dialog.cancel(); });
@@ -299,9 +302,9 @@ TEST_F(CallersValuesTest, TheCallersValuesAreSentAndAMarkerIsNullWhateverItsType
     SQLFreeTableDescription(&list_, nullptr);
     ASSERT_EQ(SQLDescribeProcedure(table_, 1, &list_, parameters_, error_), kLegacyOk);
     EXPECT_EQ(lastCommand(), "sales.dbo.getorders 5, NULL, NULL");
-    ASSERT_EQ(table_->parameters.count, 3u);
+    ASSERT_EQ(packed(table_->parameters.count), 3u);
     EXPECT_EQ(storedOf(*table_->parameters.items[0]), five);
-    EXPECT_EQ(table_->parameters.items[2]->value, nullptr);
+    EXPECT_EQ(packed(table_->parameters.items[2]->value), nullptr);
 }
 
 TEST_F(CallersValuesTest, ValuesATypeCannotBeAreRefusedAndNothingIsSent) {
