@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "PackedField.h"
+#include "ParamTestValues.h"
 #include "n3v/ExtParams.h"
 #include "n3v/LegacyHeap.h"
 #include "n3v/ParamValueText.h"
@@ -18,19 +18,12 @@
 
 namespace {
 
+using legacytest::bytesOf;
 using legacytest::packed;
+using legacytest::storedOf;
+using legacytest::textBytes;
 
-template <typename Value>
-std::string bytesOf(const Value& value) {
-    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// A text with its terminator, as the text types store it.
-std::string textBytes(const char* text) {
-    return std::string(text, std::strlen(text) + 1);
-}
-
-const std::string kMarker(kNullMarker, kNullMarkerLength);
+const std::string& kMarker = legacytest::kMarkerBytes;
 
 using ValuePtr = std::unique_ptr<ParamValue, ParamValueDeleter>;
 
@@ -41,11 +34,6 @@ ValuePtr valueOf(int16_t type, const std::optional<std::string>& bytes, uint32_t
         EXPECT_TRUE(SetParamValueBytes(*value, bytes->data(), bytes->size()));
     }
     return value;
-}
-
-std::string storedOf(const ParamValue& value) {
-    if (value.value == nullptr) return "<none>";
-    return std::string(static_cast<const char*>(value.value), value.length);
 }
 
 struct TextCase {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ProcedureServerFixture.h"
-#include "PackedField.h"
+#include "TableHandleFixture.h"
+#include "ParamTestValues.h"
 #include "n3v/ExtParams.h"
 #include "n3v/LegacyHeap.h"
 #include "n3v/ParamValues.h"
@@ -17,6 +17,7 @@
 
 namespace {
 
+using legacytest::namesOf;
 using legacytest::packed;
 
 using legacytest::utf8;
@@ -31,16 +32,16 @@ struct ParameterCase {
     uint32_t nullable;
 };
 
-class ProcParametersTest : public legacytest::ProcedureServerTest {
+class ProcParametersTest : public legacytest::TableHandleTest {
   protected:
     void TearDown() override {
         SQLFreeProcParameters(&parameters_, nullptr);
-        ProcedureServerTest::TearDown();
+        TableHandleTest::TearDown();
     }
 
     LegacyStatus getParameters(const char* name) {
         SQLFreeTableDescription(&list_, nullptr);
-        open(name);
+        open(name, kTableKindProcedure);
         return SQLGetProcParameters(table_, &list_, &parameters_, error_);
     }
 
@@ -203,7 +204,7 @@ TEST_F(ProcParametersTest, EveryAllocationFailingInTurnLeavesNothing) {
     runSql("create procedure twoparams @i int, @s varchar(5) as select @i as i");
     for (uint32_t after = 0;; ++after) {
         ASSERT_LT(after, 50u);
-        open("sales.dbo.twoparams");
+        open("sales.dbo.twoparams", kTableKindProcedure);
         FailNextHeapAllocations(1, after);
         const LegacyStatus status = SQLGetProcParameters(table_, &list_, &parameters_, error_);
         FailNextHeapAllocations(0);
@@ -218,7 +219,7 @@ TEST_F(ProcParametersTest, EveryAllocationFailingInTurnLeavesNothing) {
 }
 
 TEST_F(ProcParametersTest, MissingArgumentsAreRefused) {
-    open("sales.dbo.any");
+    open("sales.dbo.any", kTableKindProcedure);
     EXPECT_EQ(SQLGetProcParameters(nullptr, &list_, &parameters_, error_), kLegacyBadArgument);
     EXPECT_EQ(SQLGetProcParameters(table_, nullptr, &parameters_, error_), kLegacyBadArgument);
     EXPECT_EQ(SQLGetProcParameters(table_, &list_, nullptr, error_), kLegacyBadArgument);
@@ -227,7 +228,7 @@ TEST_F(ProcParametersTest, MissingArgumentsAreRefused) {
 }
 
 // Values of the handle's array, and an array of the caller's.
-class ParamValuesEntryTest : public legacytest::ProcedureServerTest {
+class ParamValuesEntryTest : public legacytest::TableHandleTest {
   protected:
     static void append(ParamArray& values, const char* name, int32_t number) {
         ParamValue* value = NewParamValue(kSqlInteger, 10, 0, name);
@@ -237,7 +238,7 @@ class ParamValuesEntryTest : public legacytest::ProcedureServerTest {
 };
 
 TEST_F(ParamValuesEntryTest, ACopyOfTheHandlesValuesOrOfTheCallersWhenTheConnectionDoesNotPrompt) {
-    open("sales.dbo.getorders");
+    open("sales.dbo.getorders", kTableKindProcedure);
     append(table_->parameters, "@custid", 5);
     append(table_->parameters, "@count", 7);
     std::unique_ptr<ParamArray, ParamArrayDeleter> callers(NewParamArray());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ParamTestValues.h"
 #include "n3v/ExtParams.h"
 #include "n3v/ParamValues.h"
 #include "n3v/ProcValueSql.h"
@@ -14,16 +15,10 @@
 
 namespace {
 
-template <typename Value>
-std::string bytesOf(const Value& value) {
-    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
+using legacytest::bytesOf;
+using legacytest::textBytes;
 
-std::string textBytes(const char* text) {
-    return std::string(text, std::strlen(text) + 1);
-}
-
-const std::string kMarker(kNullMarker, kNullMarkerLength);
+const std::string& kMarker = legacytest::kMarkerBytes;
 constexpr const char* kRefused = nullptr;
 
 using Rules = ProcValueRules;

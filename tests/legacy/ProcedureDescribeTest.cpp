@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ProcedureServerFixture.h"
-#include "PackedField.h"
+#include "TableHandleFixture.h"
+#include "ParamTestValues.h"
 #include "n3v/ExtParams.h"
 #include "n3v/ParamValues.h"
 #include "n3v/ProcInputDialog.h"
@@ -18,7 +18,10 @@
 
 namespace {
 
+using legacytest::namesOf;
+using legacytest::bytesOf;
 using legacytest::packed;
+using legacytest::storedOf;
 
 using legacytest::utf8;
 using platform::RunningDialog;
@@ -28,16 +31,6 @@ constexpr int kValueField = 4300;
 constexpr int kUpdateButton = 4301;
 constexpr int kParameterList = 4302;
 
-template <typename Value>
-std::string bytesOf(const Value& value) {
-    return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-std::string storedOf(const ParamValue& value) {
-    if (value.value == nullptr) return "<none>";
-    return std::string(static_cast<const char*>(value.value), value.length);
-}
-
 // Types `text` into the value field and stores it in the selected row.
 void enter(RunningDialog& dialog, int row, const std::u16string& text) {
     EXPECT_TRUE(dialog.choose(kParameterList, row) || dialog.selection(kParameterList) == row);
@@ -45,10 +38,10 @@ void enter(RunningDialog& dialog, int row, const std::u16string& text) {
     EXPECT_TRUE(dialog.press(kUpdateButton));
 }
 
-class ProcedureDescribeTest : public legacytest::ProcedureServerTest {
+class ProcedureDescribeTest : public legacytest::TableHandleTest {
   protected:
     void SetUp() override {
-        ProcedureServerTest::SetUp();
+        TableHandleTest::SetUp();
         if (HasFatalFailure()) return;
         runSql(
             "create table orders (id int, custid int, note varchar(20), orderdate datetime);"
@@ -68,7 +61,7 @@ class ProcedureDescribeTest : public legacytest::ProcedureServerTest {
     }
     void TearDown() override {
         ClearParamArray(values_);
-        ProcedureServerTest::TearDown();
+        TableHandleTest::TearDown();
     }
 
     platform::ScriptedFrontEnd frontEnd_;
@@ -176,7 +169,7 @@ TEST_F(ProcedureDescribeTest, TheValuesTypedAreSentWithTheProcedureAndItsColumns
         ASSERT_TRUE(dialog.press(platform::IDOK));
     };
     frontEnd_.expectDialog(kInputDialog, typeValues);
-    open("sales.dbo.Proc(getorders)");
+    open("sales.dbo.Proc(getorders)", kTableKindProcedure);
     ASSERT_EQ(SQLDescribeTable(table_, 1, &list_, error_), kLegacyOk) << utf8(takeError());
     const std::vector<std::string> sent = commandsReceived(*connection_);
     ASSERT_GE(sent.size(), 2u);
@@ -198,7 +191,7 @@ TEST_F(ProcedureDescribeTest, TheValuesTypedAreSentWithTheProcedureAndItsColumns
 
 TEST_F(ProcedureDescribeTest, CancelInTheDialogSendsNothingMore) {
     frontEnd_.expectDialog(kInputDialog, [](RunningDialog& dialog) { dialog.cancel(); });
-    open("sales.dbo.getorders");
+    open("sales.dbo.getorders", kTableKindProcedure);
     EXPECT_EQ(SQLDescribeTable(table_, 1, &list_, error_), kLegacyCancelled);
     EXPECT_EQ(list_, nullptr);
     EXPECT_EQ(commandCount(), 1);
@@ -217,7 +210,7 @@ TEST_F(ProcedureDescribeTest, BinaryUnsignedAndTextParametersPassOkWithHexValues
         ASSERT_TRUE(dialog.press(platform::IDOK));
         EXPECT_TRUE(dialog.hasEnded());
     });
-    open("sales.dbo.binaries");
+    open("sales.dbo.binaries", kTableKindProcedure);
     ASSERT_EQ(SQLDescribeTable(table_, 1, &list_, error_), kLegacyOk) << utf8(takeError());
     EXPECT_EQ(frontEnd_.messageBoxes().size(), 0u);
     EXPECT_EQ(lastCommand(), "sales.dbo.binaries 0x0A1B, 0x, 18446744073709551615, NULL");
@@ -226,7 +219,7 @@ TEST_F(ProcedureDescribeTest, BinaryUnsignedAndTextParametersPassOkWithHexValues
 
 TEST_F(ProcedureDescribeTest, NoDialogWhenTheConnectionDoesNotPromptOrThereAreNoParameters) {
     connection_->SetNonInteractive(1);
-    open("sales.dbo.getorders");
+    open("sales.dbo.getorders", kTableKindProcedure);
     ASSERT_EQ(SQLDescribeTable(table_, 1, &list_, error_), kLegacyOk) << utf8(takeError());
     // The values stay empty: their texts of no value, a timestamp NULL.
     EXPECT_EQ(lastCommand(), "sales.dbo.getorders 0, '', NULL");
@@ -235,7 +228,7 @@ TEST_F(ProcedureDescribeTest, NoDialogWhenTheConnectionDoesNotPromptOrThereAreNo
 
     connection_->SetNonInteractive(0);
     runSql("create procedure noparams as select 1 as one");
-    open("sales.dbo.noparams");
+    open("sales.dbo.noparams", kTableKindProcedure);
     ASSERT_EQ(SQLDescribeTable(table_, 1, &list_, error_), kLegacyOk) << utf8(takeError());
     EXPECT_EQ(lastCommand(), "sales.dbo.noparams");
     EXPECT_EQ(frontEnd_.dialogs().size(), 0u);
@@ -280,7 +273,7 @@ class CallersValuesTest : public ProcedureDescribeTest {
         ASSERT_TRUE(AppendExtParamInfo(*parameters_, NewExtParamInfo(fields)));
     }
     LegacyStatus describeWithGiven(const char* name = "sales.dbo.getorders") {
-        open(name);
+        open(name, kTableKindProcedure);
         return SQLDescribeProcedure(table_, 1, &list_, parameters_, error_);
     }
 
@@ -320,7 +313,7 @@ TEST_F(CallersValuesTest, ValuesATypeCannotBeAreRefusedAndNothingIsSent) {
         parameters_ = nullptr;
         given(kSqlInteger, &five);
         given(type, &bytes);
-        open("sales.dbo.getorders");
+        open("sales.dbo.getorders", kTableKindProcedure);
         const int32_t before = commandCount();
         EXPECT_EQ(SQLDescribeProcedure(table_, 1, &list_, parameters_, error_),
                   kLegacyBadArgument)
@@ -345,7 +338,7 @@ TEST_F(CallersValuesTest, AHandleOfAnotherKindIsDescribedAsATable) {
     ASSERT_EQ(SQLDescribeProcedure(table_, 1, &list_, nullptr, error_), kLegacyOk)
         << utf8(takeError());
     EXPECT_EQ(lastCommand(), "SELECT * FROM orders WHERE 0 = 1");
-    open("sales.dbo.getorders");
+    open("sales.dbo.getorders", kTableKindProcedure);
     EXPECT_EQ(SQLDescribeProcedure(table_, 1, nullptr, nullptr, error_), kLegacyBadArgument);
 }
 

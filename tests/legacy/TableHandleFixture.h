@@ -1,5 +1,6 @@
-// ProcedureServerFixture.h - stored procedures on a server of the test's own: a connection of the
-// fixture's login, the logon record handles are opened with, and the texts the server received.
+// TableHandleFixture.h - tables, views and stored procedures opened on a server of the test's
+// own: a connection of the fixture's login, the logon record handles are opened with, and the
+// texts the server received.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,15 @@
 
 namespace legacytest {
 
-class ProcedureServerTest : public LegacyServerTest {
+// The names of a description's fields.
+inline std::vector<std::string> namesOf(const FieldList& list) {
+    std::vector<std::string> names;
+    const FieldDescription* fields = list.fields;
+    for (uint16_t i = 0; i < list.fieldCount; ++i) names.emplace_back(fields[i].name);
+    return names;
+}
+
+class TableHandleTest : public LegacyServerTest {
   protected:
     void SetUp() override {
         LegacyServerTest::SetUp();
@@ -34,7 +43,7 @@ class ProcedureServerTest : public LegacyServerTest {
     }
 
     // Opens `name` as the handle table_ (closing the one before).
-    TableHandle* open(const char* name, uint16_t kind = kTableKindProcedure) {
+    TableHandle* open(const char* name, uint16_t kind = kTableKindTable) {
         char empty[] = "";
         char* text[1] = {empty};
         uint16_t opened = 0;
@@ -42,6 +51,7 @@ class ProcedureServerTest : public LegacyServerTest {
         EXPECT_EQ(
             SQLOpenTable(connection_.get(), &logon_, name, kind, text, &opened, &table_, error_),
             kLegacyOk);
+        EXPECT_EQ(opened, 1);
         return table_;
     }
 
@@ -51,14 +61,6 @@ class ProcedureServerTest : public LegacyServerTest {
     std::string lastCommand() const {
         const std::vector<std::string> texts = commandsReceived(*connection_);
         return texts.empty() ? std::string() : texts.back();
-    }
-
-    // The names of a description's fields.
-    static std::vector<std::string> namesOf(const FieldList& list) {
-        std::vector<std::string> names;
-        const FieldDescription* fields = list.fields;
-        for (uint16_t i = 0; i < list.fieldCount; ++i) names.emplace_back(fields[i].name);
-        return names;
     }
 
     LegacyLogonRecord logon_{};
