@@ -55,6 +55,7 @@ void LegacyServerTest::runSql(const std::string& sql) {
     char error[512] = {};
     ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql.c_str(), error, sizeof error), 1)
         << sql << ": " << error;
+    ASSERT_EQ(hal_ctl_grant_all_to_public(kServer, kDatabase), 1);
 }
 
 std::vector<std::string> LegacyServerTest::commandsReceived(
