@@ -2,6 +2,8 @@
 // as it is when the driver's resource libraries are missing.
 #include "MessageResources.h"
 
+#include "DriverState.h"
+
 MessageResources::~MessageResources() {
     terminate();
 }
@@ -22,3 +24,11 @@ MorlibKQ500::SWCharString MessageResources::loadMessage(uint32_t id,
 }
 
 void MessageResources::terminate() {}
+
+MorlibKQ500::SWCharString LoadDriverMessage(uint32_t id,
+                                            const MorlibKQ500::SWCharString& localeCode) {
+    // The last DbTerminate frees the holder under the same lock.
+    platform::CriticalSectionGuard hold(g_dbLock);
+    if (g_messageResources == nullptr) return MorlibKQ500::SWCharString();
+    return g_messageResources->loadMessage(id, localeCode, true);
+}

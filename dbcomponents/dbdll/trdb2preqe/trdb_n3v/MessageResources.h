@@ -7,6 +7,9 @@
 #include "morlib/SWCharString.h"
 #include "platform/Module.h"
 
+// The message of a refused second command on a server handle.
+inline constexpr uint32_t kMessageOneCommandAtATime = 10010;
+
 class MessageResources {
   public:
     MessageResources() = default;
@@ -23,3 +26,9 @@ class MessageResources {
     // Closes the holder; a closed holder stays as it is.
     void terminate();
 };
+
+// Message `id` of the driver's own messages in the language of `localeCode`, loaded under
+// g_dbLock from the holder; the empty text while there is none (before the first DbInitialize,
+// after the last DbTerminate).
+MorlibKQ500::SWCharString LoadDriverMessage(uint32_t id,
+                                            const MorlibKQ500::SWCharString& localeCode);
