@@ -67,7 +67,8 @@ class ConnectionRecord {
     // asynchronously, or kLegacyFailed with a message. The text stays kept on the command.
     LegacyStatus ExecuteSql(const char* sql, ErrorTextBuffer error, uint16_t asynchronous);
     // Waits up to one poll for an asynchronous statement: kLegacyOk done, kLegacyStillExecuting
-    // still running, or kLegacyFailed with a message.
+    // still running, or kLegacyFailed with a message. Any answer but kLegacyStillExecuting ends
+    // the command's pending statement.
     LegacyStatus WaitForResults(ErrorTextBuffer error, HalCommand* command);
     // Attention cancel of the command: kLegacyOk, or kLegacyFailed with a message.
     LegacyStatus CancelCommand(ErrorTextBuffer error, HalCommand* command);
@@ -126,6 +127,8 @@ class ConnectionRecord {
     // The busy message; kLegacyFailed. Clears the last status it reports; the next wait for
     // results calls ct_results first.
     LegacyStatus reportBusy(ErrorTextBuffer error);
+    // WaitForResults without its bookkeeping of the pending statement.
+    LegacyStatus waitOnce(ErrorTextBuffer error, HalCommand* command);
     // What a completion reported by ct_poll means to WaitForResults.
     LegacyStatus completionOutcome(int32_t status, ErrorTextBuffer error);
     // Drops the command, then the client connection: no command outlives the connection it was
