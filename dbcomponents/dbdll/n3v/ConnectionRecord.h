@@ -82,6 +82,10 @@ class ConnectionRecord {
     LegacyStatus DescribeColumnOrError(int16_t column, HalDataFormat* format,
                                        ErrorTextBuffer error);
 
+    // A failure of the command seen by its caller: the diagnostics, or "SQL Command Failed" when
+    // they hold nothing. kLegacyFailed.
+    LegacyStatus ReportFailure(ErrorTextBuffer error) { return reportFailure(error); }
+
     // Every client answer of the connection and its command passes here: while the connection is
     // asynchronous, a pending answer is waited for and becomes the completion's status.
     int32_t PendingCheck(int32_t answer);
