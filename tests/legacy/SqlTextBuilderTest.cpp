@@ -11,8 +11,10 @@
 
 #include "SqlTextFixture.h"
 #include "n3v/ClauseOutput.h"
+#include "n3v/LanguageStore.h"
 #include "n3v/LegacyHeap.h"
 #include "n3v/MemoFile.h"
+#include "n3v/LanguageModule.h"
 #include "n3v/SqlClauses.h"
 #include "olddb/LegacyEntryPoints.h"
 #include "olddb/RowsetRecord.h"
@@ -245,6 +247,27 @@ TEST_F(SqlTextBuilderTest, TheWritersFollowTheirRules) {
             const BuildResult display = build(kDisplay);
             EXPECT_EQ(display.display.selectList, c.displaySelect) << c.what;
         }
+    }
+}
+
+// The alias character and the link operators come from the language's library, which carries
+// them in every language as they are.
+TEST_F(SqlTextBuilderTest, EveryLanguageWritesTheSameText) {
+    TestTable details("sales.dbo.order details", "order details",
+                      std::vector<TestColumn>{{"qty"}});
+    for (const char* language : {"EN", "DE", "ZH_CN"}) {
+        g_languageStore.SetLanguage(language);
+        query_ = TestQuery();
+        query_.addTable(details);
+        query_.addTable(*customers_);
+        query_.link(details, *customers_, {{"qty", "id"}}, kLookupRightOuter);
+        EXPECT_EQ(executed(),
+                  "SELECT order_details.qty, customers.name FROM sales.dbo.order details "
+                  "order_details, sales.dbo.customers customers WHERE order_details.qty =* "
+                  "customers.id")
+            << language;
+        // German and Chinese came from their own libraries.
+        EXPECT_EQ(CurrentLanguageModule() == languages_->owner(), language[0] == 'E') << language;
     }
 }
 
