@@ -14,7 +14,6 @@ class ConnectionRecord;
 struct FieldList;
 struct IndexList;
 struct TableHandle;
-struct TableInfo;
 
 // Clears the logon record's reserved words and sets its process handle; its texts and query
 // options are left as they are.
@@ -41,10 +40,6 @@ class DbServerHandle {
     void traceLogon(const char16_t* entryName, const MorlibKQ500::SWCharString& password,
                     LegacyStatus status) const;
 
-    // The refusal of a call while a rowset is open on the handle: 303, with a record carrying
-    // message 10010 in the handle's language (none when the record cannot be allocated).
-    DbError refuseSecondCommand(ErrorInfoEntry** error) const;
-
     // The table methods: each answers a legacy status, kLegacyNotSupported when its entry is
     // empty. Opens the table, view or stored procedure the TableInfo names (a procedure's name in
     // its "Proc(" form) on the handle's connection.
@@ -62,6 +57,10 @@ class DbServerHandle {
     LegacyStatus closeTableAndDescription(TableHandle** handle, FieldList** description,
                                           ErrorTextBuffer error);
     LegacyStatus freeIndexList(IndexList** indexes, ErrorTextBuffer error);
+
+    // The refusal of a call while a rowset is open on the handle: 303, with a record carrying
+    // message 10010 in the handle's language (none when the record cannot be allocated).
+    DbError refuseSecondCommand(ErrorInfoEntry** error) const;
 
     ConnectionRecord* connection() const { return connection_; }
     // Where the logon entry stores the new connection.
