@@ -253,7 +253,7 @@ TEST_F(ProcedureExecutionTest, TheOlderEntryHandsBackTheCallWithItsFlag) {
         << utf8(takeError());
     EXPECT_STREQ(older.selectKeyword, "EXEC sales.dbo.getnotes 5");
     EXPECT_EQ(packed(older.procedureFlag), 1);
-    EXPECT_EQ(older.fromKeyword, nullptr);
+    EXPECT_EQ(packed(older.fromKeyword), nullptr);
     HeapRelease(older.selectKeyword);
     ClearParamArray(values);
 }
@@ -332,7 +332,7 @@ TEST_F(ProcedureExecutionTest, ARowsetOrCallThatCannotBeAllocatedClosesTheRows) 
             EXPECT_EQ(procedure.handle()->rowset, nullptr) << layout << " after " << after;
             EXPECT_EQ(commandCount(), before) << layout << " after " << after;
             if (layout != 0) {
-                EXPECT_EQ(record_.selectKeyword, nullptr) << after;
+                EXPECT_EQ(packed(record_.selectKeyword), nullptr) << after;
             }
         }
         // The record, its three arrays, and the call.
@@ -352,7 +352,7 @@ TEST_F(ProcedureExecutionTest, ARefusedValueClosesTheRowsAndSendsNothing) {
         EXPECT_EQ(procedure.handle()->rowset, nullptr) << layout;
         EXPECT_EQ(commandCount(), before) << layout;
     }
-    EXPECT_EQ(record_.selectKeyword, nullptr);
+    EXPECT_EQ(packed(record_.selectKeyword), nullptr);
 }
 
 TEST_F(ProcedureExecutionTest, ACallNotYetRunningIsSentAndAFailedSendClosesTheRows) {
