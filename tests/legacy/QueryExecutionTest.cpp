@@ -257,8 +257,9 @@ TEST_F(QueryExecutionTest, AnAsynchronousStatementIsCollectedByCallsWithTheWaitF
     TestQuery query;
     orderIds(query);
     scriptSlowIds(300);
-    EXPECT_EQ(execute(query), kLegacyStillExecuting) << utf8(takeError());
+    // Nothing is pending yet: the first call with the wait flag builds and sends.
     query.options().waitFlag = 1;
+    EXPECT_EQ(execute(query), kLegacyStillExecuting) << utf8(takeError());
     std::vector<LegacyStatus> answers;
     for (int wait = 0; wait < kMaxWaits; ++wait) {
         answers.push_back(execute(query));

@@ -15,6 +15,7 @@
 #include "halden/control.h"
 #include "n3v/DayNumber.h"
 #include "n3v/LanguageStore.h"
+#include "n3v/LegacyHeap.h"
 #include "n3v/MemoFile.h"
 #include "olddb/LegacyEntryPoints.h"
 #include "olddb/LongValueRef.h"
@@ -231,6 +232,32 @@ TEST_F(RecordReadingTest, LongValuesGoToTheMemoFileInPiecesAndComeBack) {
         EXPECT_EQ(SQLReadLongValue(table.handle(), &reference, &untouched, error_), kLegacyOk);
         EXPECT_EQ(untouched, &untouched);
     }
+}
+
+TEST_F(RecordReadingTest, ALongValueWithoutMemoryToHandItOverIsOutOfMemory) {
+    runSql("create table blobs (id int not null, pic image null, body text null);"
+           "insert into blobs values (1, 0x0A1B2C, 'memo')");
+    TestQuery query;
+    query.addTable(open("sales.dbo.blobs", {"id", "pic", "body"}));
+    const std::vector<RecordBuffers> records = readAll(query);
+    ASSERT_EQ(records.size(), 1u);
+    struct Case {
+        const char* column;
+        uint32_t allocationsFirst;  // before the one that fails
+    };
+    // The memo's text; the blob's scratch block, and the block it is handed over in.
+    const Case cases[] = {{"body", 0}, {"pic", 0}, {"pic", 1}};
+    for (const Case& c : cases) {
+        LongValueRef reference = referenceOf(records[0], c.column);
+        void* value = &value;
+        FailNextHeapAllocations(1, c.allocationsFirst);
+        EXPECT_EQ(SQLReadLongValue(tables_.back()->handle(), &reference, &value, error_),
+                  kLegacyOutOfMemory)
+            << c.column << " " << c.allocationsFirst;
+        FailNextHeapAllocations(0);
+        EXPECT_EQ(value, nullptr) << c.column << " " << c.allocationsFirst;
+    }
+    EXPECT_EQ(longValue(records[0], "pic"), std::string("\x0A\x1B\x2C"));
 }
 
 TEST_F(RecordReadingTest, AMemoOfNoBytesIsNull) {
