@@ -40,8 +40,9 @@ bool makeServer(const std::string& folder) {
            CONTROL(hal_ctl_create_database)(kServer, kDatabase) == 1 &&
            CONTROL(hal_ctl_add_login)(kServer, kUser, kPassword, kDatabase) == 1 &&
            CONTROL(hal_ctl_run_sql)(kServer, kDatabase,
-                                    "create table mixed (vb varbinary(8), n int)", error,
-                                    sizeof error) == 1;
+                                    "create table mixed (vb varbinary(8), n int);"
+                                    "grant select on mixed to public",
+                                    error, sizeof error) == 1;
 }
 
 void describe() {
