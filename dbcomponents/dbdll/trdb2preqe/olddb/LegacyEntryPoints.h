@@ -15,6 +15,7 @@ struct IndexList;
 struct LegacyLogonOptions;
 struct LegacyLogonRecord;
 struct ParamArray;
+struct SqlTextRecord;
 struct TableHandle;
 struct TableNameInfo;
 
@@ -164,3 +165,10 @@ LegacyStatus DB_API SQLGetParamValues(TableHandle* table, ParamArray** values,
                                       ErrorTextBuffer error);
 // Frees a value array (null accepted) and clears the pointer. kLegacyOk.
 LegacyStatus DB_API SQLFreeParamValues(ParamArray** values, ErrorTextBuffer error);
+
+// --- SQL text ---
+
+// Frees and clears the display texts of a query at offsets 0, 4, 10, 14, 18, 22 and 30; for the
+// mode text "GROUPBY" also those at 26, 40 and 44, and the mode text becomes empty. kLegacyOk,
+// also for a null record. An entry without a slot in the table.
+LegacyStatus DB_API SQLFreeQueryText(SqlTextRecord* record, char* mode, ErrorTextBuffer error);
