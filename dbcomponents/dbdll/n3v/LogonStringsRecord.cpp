@@ -13,7 +13,5 @@ void LogonStringsRecord::Assign(uint32_t codePage, const char* server, const cha
 }
 
 LogonStringsRecord::~LogonStringsRecord() {
-    // Written through a volatile pointer, so that the stores to memory about to be freed stay.
-    volatile char* password = passwordText;
-    for (size_t i = 0; i < sizeof passwordText; ++i) password[i] = '\0';
+    WipeBytes(passwordText, sizeof passwordText);
 }

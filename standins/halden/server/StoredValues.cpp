@@ -37,9 +37,9 @@ std::string columnOf(const ColumnType& type, const std::string& column) {
 
 void refuseConversion(sqlite3_context* context, sqlite3_value* value, const ColumnType& type,
                       const std::string& column) {
-    resultServerError(context, message::kConversionFailed,
-                      "The value " + quoted(value) + " cannot be converted for " +
-                          columnOf(type, column) + ".");
+    resultServerError(
+        context, message::kConversionFailed,
+        "The value " + quoted(value) + " cannot be converted for " + columnOf(type, column) + ".");
 }
 
 void storeExact(sqlite3_context* context, sqlite3_value* value, const ColumnType& type,
@@ -95,9 +95,8 @@ void storeText(sqlite3_context* context, sqlite3_value* value, const ColumnType&
     if (type.maxLength >= 0 && length > static_cast<size_t>(type.maxLength))
         return resultServerError(context, message::kValueTooLong,
                                  "String data would be truncated: " + quoted(value) + " takes " +
-                                     std::to_string(length) + " bytes, " +
-                                     columnOf(type, column) + " holds " +
-                                     std::to_string(type.maxLength) + ".");
+                                     std::to_string(length) + " bytes, " + columnOf(type, column) +
+                                     " holds " + std::to_string(type.maxLength) + ".");
     resultText(context, text);
 }
 
@@ -107,9 +106,8 @@ void storeBinary(sqlite3_context* context, sqlite3_value* value, const ColumnTyp
     if (type.maxLength >= 0 && length > static_cast<size_t>(type.maxLength))
         return resultServerError(context, message::kValueTooLong,
                                  "Binary data would be truncated: the value takes " +
-                                     std::to_string(length) + " bytes, " +
-                                     columnOf(type, column) + " holds " +
-                                     std::to_string(type.maxLength) + ".");
+                                     std::to_string(length) + " bytes, " + columnOf(type, column) +
+                                     " holds " + std::to_string(type.maxLength) + ".");
     sqlite3_result_value(context, value);
 }
 

@@ -296,8 +296,7 @@ EncodeOutcome encodeDateTime(const Value& value, bool small, std::string& out) {
     if (!small) {
         static const int64_t firstDay = daysFromCivil(kFirstDateTimeDate);
         static const int64_t lastDay = daysFromCivil(kLastDateTimeDate);
-        if (dateTime.days < firstDay || dateTime.days > lastDay)
-            return EncodeOutcome::Failed;
+        if (dateTime.days < firstDay || dateTime.days > lastDay) return EncodeOutcome::Failed;
         HalDateTime stored{static_cast<int32_t>(dateTime.days), dateTime.milliseconds};
         writeAs(out, stored);
         return EncodeOutcome::Written;
@@ -387,8 +386,7 @@ bool isNumericDatatype(int32_t datatype) {
 }
 
 bool isExactDatatype(int32_t datatype) {
-    return isNumericDatatype(datatype) || datatype == HAL_DT_MONEY ||
-           datatype == HAL_DT_SMALLMONEY;
+    return isNumericDatatype(datatype) || datatype == HAL_DT_MONEY || datatype == HAL_DT_SMALLMONEY;
 }
 
 size_t fixedLengthOf(int32_t datatype) {
