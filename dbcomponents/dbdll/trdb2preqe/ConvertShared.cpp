@@ -65,9 +65,15 @@ char* NarrowCopy(const char16_t* text, uint32_t codePage) {
     }
 }
 
-char* NarrowAliasOf(const FieldInfo& field, uint32_t codePage) {
+char* NarrowCopier::copy(const char16_t* text) {
+    char* narrow = NarrowCopy(text, codePage_);
+    if (narrow == nullptr && text != nullptr) failed_ = true;
+    return narrow;
+}
+
+char* NarrowCopier::aliasOf(const FieldInfo& field) {
     if (IsExpressionField(field) || field.table == nullptr) return nullptr;
     const char16_t* alias = field.table->alias;
     if (alias == nullptr || alias[0] == u'\0') return nullptr;
-    return NarrowCopy(alias, codePage);
+    return copy(alias);
 }

@@ -54,10 +54,27 @@ LegacyStatus AllocPointerArray(Element*** array, const int32_t* count) {
 // text does not convert or memory runs out.
 char* NarrowCopy(const char16_t* text, uint32_t codePage);
 
-// The narrow alias of the field's table, by which the legacy records name the table of a
-// column; null for an expression field, a field without table and an empty alias, which the
-// legacy records all read as a name of an expression.
-char* NarrowAliasOf(const FieldInfo& field, uint32_t codePage);
+// The narrow copies of one conversion, all in the code page it took once at its start; it
+// remembers whether a text that was there gave no copy, which a record that needs every text
+// answers as memory run out.
+class NarrowCopier {
+  public:
+    explicit NarrowCopier(uint32_t codePage) : codePage_(codePage) {}
+
+    // NarrowCopy of `text`.
+    char* copy(const char16_t* text);
+    // The narrow alias of the field's table, by which the legacy records name the table of a
+    // column; null for an expression field, a field without table and an empty alias, which the
+    // legacy records all read as the name of an expression.
+    char* aliasOf(const FieldInfo& field);
+
+    bool failed() const { return failed_; }
+    uint32_t codePage() const { return codePage_; }
+
+  private:
+    uint32_t codePage_;
+    bool failed_ = false;
+};
 
 inline bool IsExpressionField(const FieldInfo& field) {
     return field.fieldKind == kFieldKindExpression;

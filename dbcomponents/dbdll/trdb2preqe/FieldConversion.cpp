@@ -73,9 +73,9 @@ void retype(SummaryItem& item, uint32_t summaryKind) {
 }
 
 void fillSummaryItem(SummaryItem& item, const FieldInfo& field, uint32_t position,
-                     uint32_t codePage) {
-    item.fieldName = NarrowCopy(field.name, codePage);
-    item.tableAlias = NarrowAliasOf(field, codePage);
+                     NarrowCopier& narrow) {
+    item.fieldName = narrow.copy(field.name);
+    item.tableAlias = narrow.aliasOf(field);
     item.aggregateKind = static_cast<uint16_t>(field.summaryKind);
     item.expressionFlag = IsExpressionField(field) ? 1 : 0;
     item.valueType = static_cast<uint16_t>(ToLegacyFieldType(field.valueType));
@@ -95,15 +95,17 @@ LegacyStatus ConvertResultFields(FieldInfo* const* fields, uint32_t count, Summa
     const int32_t itemCount = static_cast<int32_t>(count);
     const LegacyStatus status = AllocSummaryItems(items, &itemCount);
     if (status != kLegacyOk) return status;
-    const uint32_t codePage = GetCurrentCodePage();
+    NarrowCopier narrow(GetCurrentCodePage());
     for (uint32_t i = 0; i < count; ++i) {
         if (fields[i] == nullptr) {
             ReportConvertFault("FALSE");
             continue;
         }
-        fillSummaryItem(*(*items)[i], *fields[i], i + 1, codePage);
+        fillSummaryItem(*(*items)[i], *fields[i], i + 1, narrow);
     }
-    return kLegacyOk;
+    if (!narrow.failed()) return kLegacyOk;
+    FreeSummaryItems(items, count);
+    return kConvertOutOfMemory;
 }
 
 LegacyStatus ConvertExpressionItems(FieldInfo* const* fields, uint32_t count,
@@ -119,14 +121,19 @@ LegacyStatus ConvertExpressionItems(FieldInfo* const* fields, uint32_t count,
     if (expressions == 0) return kLegacyOk;
     const LegacyStatus status = AllocExpressionItems(items, &expressions);
     if (status != kLegacyOk) return status;
-    const uint32_t codePage = GetCurrentCodePage();
+    NarrowCopier narrow(GetCurrentCodePage());
     int32_t next = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const FieldInfo& field = *fields[i];
         if (!IsExpressionField(field)) continue;
         ExpressionItem& item = *(*items)[next++];
-        item.name = NarrowCopy(field.name, codePage);
-        item.sqlText = NarrowCopy(field.secondName, codePage);
+        item.name = narrow.copy(field.name);
+        item.sqlText = narrow.copy(field.secondName);
+    }
+    if (narrow.failed()) {
+        FreeNameRecordArray(*items, &expressions);
+        *items = nullptr;
+        return kConvertOutOfMemory;
     }
     *itemCount = static_cast<uint32_t>(expressions);
     return kLegacyOk;

@@ -22,7 +22,7 @@ const FieldInfo* fieldOf(const Item* item) {
 template <typename Item, typename Entry, typename Fill>
 uint16_t fillEntries(uint32_t count, Item* const* items, Entry* entries, uint16_t capacity,
                      Fill fill) {
-    const uint32_t codePage = GetCurrentCodePage();
+    NarrowCopier narrow(GetCurrentCodePage());
     uint16_t filled = 0;
     for (uint32_t i = 0; i < count && filled < capacity; ++i) {
         const FieldInfo* field = fieldOf(items[i]);
@@ -31,19 +31,19 @@ uint16_t fillEntries(uint32_t count, Item* const* items, Entry* entries, uint16_
             continue;
         }
         Entry entry = entries[filled];
-        entry.fieldName = NarrowCopy(field->name, codePage);
-        entry.tableAlias = NarrowAliasOf(*field, codePage);
+        entry.fieldName = narrow.copy(field->name);
+        entry.tableAlias = narrow.aliasOf(*field);
         fill(entry, *items[i]);
         entries[filled++] = entry;
     }
     return filled;
 }
 
-ClauseAddition narrowAddition(const ClauseText& text, uint32_t codePage) {
+ClauseAddition narrowAddition(const ClauseText& text, NarrowCopier& narrow) {
     ClauseAddition addition;
     addition.replace = static_cast<int16_t>(text.replace & 0xFFFFu);
-    addition.before = NarrowCopy(text.before, codePage);
-    addition.after = NarrowCopy(text.after, codePage);
+    addition.before = narrow.copy(text.before);
+    addition.after = narrow.copy(text.after);
     return addition;
 }
 
@@ -77,9 +77,9 @@ void ConvertGroupList(uint32_t count, GroupItem* const* items, GroupList* list) 
 
 LegacyStatus ConvertClauseTexts(const ClauseTexts* texts, SqlClauseAdditions* additions) {
     if (texts == nullptr || additions == nullptr) return kLegacyOk;
-    const uint32_t codePage = GetCurrentCodePage();
-    additions->from = narrowAddition(texts->from, codePage);
-    additions->where = narrowAddition(texts->where, codePage);
-    additions->orderBy = narrowAddition(texts->orderBy, codePage);
+    NarrowCopier narrow(GetCurrentCodePage());
+    additions->from = narrowAddition(texts->from, narrow);
+    additions->where = narrowAddition(texts->where, narrow);
+    additions->orderBy = narrowAddition(texts->orderBy, narrow);
     return kLegacyOk;
 }

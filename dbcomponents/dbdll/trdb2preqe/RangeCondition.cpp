@@ -6,10 +6,13 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "ConvertShared.h"
 #include "LegacyQueryRecords.h"
+#include "trdb_n3v/TextConversion.h"
 #include "trdb_n3v/TypedValue.h"
 #include "trdb_n3v/ValueConversion.h"
 
@@ -124,6 +127,49 @@ LegacyStatus judgeOperand(const PropertyValue* operand, uint32_t fieldType, uint
         const LegacyStatus status = judgeOperandValue(list->values[i], fieldType, ok);
         if (status != kLegacyOk) return status;
     }
+    return kLegacyOk;
+}
+
+// ToLegacyValue with the reason when there is no legacy form: 11 for a value that has none, 10
+// when memory runs out.
+LegacyStatus legacyFormOf(const PropertyValue* value, uint16_t scale, uint32_t codePage,
+                          void*& legacy) {
+    legacy = nullptr;
+    if (value == nullptr) {
+        ReportConvertFault("FALSE");
+        return kConvertBadInput;
+    }
+    const uint32_t type = value->valueType;
+    if (isText(type)) {
+        try {
+            const std::optional<std::string> narrow =
+                NarrowText(value->getText().c_str(), codePage);
+            if (!narrow) return kConvertBadInput;
+            legacy = DupString(narrow->c_str());
+        } catch (const std::bad_alloc&) {
+            return kConvertOutOfMemory;
+        }
+        return legacy != nullptr ? kLegacyOk : kConvertOutOfMemory;
+    }
+    if (value->kind != kValueScalar || value->data == nullptr) return kConvertBadInput;
+    if (type != kDbTypeNumber && type != kDbTypeCurrency) {
+        if (!IsCopyableValueType(type)) return kConvertBadInput;
+        legacy = CopyTypedValue(value->data, type);
+        return legacy != nullptr ? kLegacyOk : kConvertOutOfMemory;
+    }
+    double number = 0;
+    if (type == kDbTypeNumber) {
+        std::memcpy(&number, value->data, sizeof number);
+    } else {
+        int64_t currency = 0;
+        std::memcpy(&currency, value->data, sizeof currency);
+        number = static_cast<double>(currency) / kCurrencyUnit;
+    }
+    if (scale != 0) number *= kHundredths;
+    auto* block = static_cast<double*>(hostAlloc(sizeof(double)));
+    if (block == nullptr) return kConvertOutOfMemory;
+    *block = number;
+    legacy = block;
     return kLegacyOk;
 }
 
@@ -271,8 +317,7 @@ class RangeBuilder {
         if (converted.code() == kDbOutOfMemory) return kConvertOutOfMemory;
         if (converted.code() != kDbOk) return kConvertBadInput;
         const PropertyValue value = converted.value();
-        legacy = ToLegacyValue(&value, kScaleToHundredths, codePage_);
-        return legacy != nullptr ? kLegacyOk : kConvertBadInput;
+        return legacyFormOf(&value, kScaleToHundredths, codePage_, legacy);
     }
 
     bool allocRanges(uint32_t count) {
@@ -335,12 +380,14 @@ LegacyStatus ConvertRangeCondition(const SelectionCondition* condition, uint16_t
     const FieldInfo& field = *condition->field;
     SelectionItem* item = NewRecordWithDefaults<SelectionItem>();
     if (item == nullptr) return kConvertOutOfMemory;
-    item->fieldName = NarrowCopy(field.name, codePage);
-    item->tableAlias = NarrowAliasOf(field, codePage);
+    NarrowCopier narrow(codePage);
+    item->fieldName = narrow.copy(field.name);
+    item->tableAlias = narrow.aliasOf(field);
     item->valueType = static_cast<uint16_t>(field.valueType);
     item->length = static_cast<uint16_t>(CharsForBytes(field.byteSize, field.valueType));
     item->include = 1;
     status = RangeBuilder(*item, field, codePage).build(condition->op, condition->operand);
+    if (status == kLegacyOk && narrow.failed()) status = kConvertOutOfMemory;
     if (status != kLegacyOk) {
         DestroySelectionItem(item);
         return status;
@@ -378,30 +425,7 @@ LegacyStatus NarrowTimeOperands(SelectionItem* record) {
 }
 
 void* ToLegacyValue(const PropertyValue* value, uint16_t scale, uint32_t codePage) {
-    if (value == nullptr) {
-        ReportConvertFault("FALSE");
-        return nullptr;
-    }
-    const uint32_t type = value->valueType;
-    if (isText(type)) {
-        try {
-            return NarrowCopy(value->getText().c_str(), codePage);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-    }
-    if (value->kind != kValueScalar || value->data == nullptr) return nullptr;
-    if (type != kDbTypeNumber && type != kDbTypeCurrency) return CopyTypedValue(value->data, type);
-    double number = 0;
-    if (type == kDbTypeNumber) {
-        std::memcpy(&number, value->data, sizeof number);
-    } else {
-        int64_t currency = 0;
-        std::memcpy(&currency, value->data, sizeof currency);
-        number = static_cast<double>(currency) / kCurrencyUnit;
-    }
-    if (scale != 0) number *= kHundredths;
-    auto* legacy = static_cast<double*>(hostAlloc(sizeof(double)));
-    if (legacy != nullptr) *legacy = number;
+    void* legacy = nullptr;
+    legacyFormOf(value, scale, codePage, legacy);
     return legacy;
 }
