@@ -15,6 +15,7 @@
 
 namespace {
 
+using converttesting::copyOf;
 using converttesting::HostQuery;
 using converttesting::narrow;
 
@@ -98,9 +99,9 @@ TEST_F(FieldConversion, SummariesRetypeTheirItems) {
         field->summaryKind = c.summaryKind;
         SummaryItem** items = nullptr;
         ASSERT_EQ(ConvertResultFields(&field, 1, &items), 0u);
-        EXPECT_EQ(items[0]->valueType, c.itemType);
-        EXPECT_EQ(items[0]->valueLength, c.itemLength);
-        EXPECT_EQ(items[0]->aggregateKind, c.summaryKind);
+        EXPECT_EQ(copyOf(items[0]->valueType), c.itemType);
+        EXPECT_EQ(copyOf(items[0]->valueLength), c.itemLength);
+        EXPECT_EQ(copyOf(items[0]->aggregateKind), c.summaryKind);
         FreeSummaryItems(&items, 1);
     }
 }
@@ -113,14 +114,14 @@ TEST_F(FieldConversion, EachFieldIsOneSummaryItemInItsPosition) {
     ASSERT_EQ(ConvertResultFields(fields, 2, &items), 0u);
     EXPECT_EQ(narrow(items[0]->fieldName), "amount");
     EXPECT_EQ(narrow(items[0]->tableAlias), "orders");
-    EXPECT_EQ(items[0]->expressionFlag, 0);
-    EXPECT_EQ(items[0]->hostWord, 7u);
-    EXPECT_EQ(items[0]->position, 1u);
+    EXPECT_EQ(copyOf(items[0]->expressionFlag), 0);
+    EXPECT_EQ(copyOf(items[0]->hostWord), 7u);
+    EXPECT_EQ(copyOf(items[0]->position), 1u);
     EXPECT_EQ(narrow(items[1]->fieldName), "total");
     EXPECT_EQ(narrow(items[1]->tableAlias), "(null)");
-    EXPECT_EQ(items[1]->expressionFlag, 1);
-    EXPECT_EQ(items[1]->position, 2u);
-    EXPECT_EQ(items[1]->size, 44u);
+    EXPECT_EQ(copyOf(items[1]->expressionFlag), 1);
+    EXPECT_EQ(copyOf(items[1]->position), 2u);
+    EXPECT_EQ(copyOf(items[1]->size), 44u);
     FreeSummaryItems(&items, 2);
     EXPECT_EQ(items, nullptr);
 }

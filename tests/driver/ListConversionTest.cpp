@@ -12,6 +12,7 @@
 
 namespace {
 
+using converttesting::copyOf;
 using converttesting::HostQuery;
 using converttesting::narrow;
 
@@ -47,11 +48,11 @@ TEST_F(ListConversion, SortEntriesComeFromTheItemsThatNameAField) {
     SortList* list = NewSortList(5);
     ASSERT_NE(list, nullptr);
     ConvertSortList(5, items, list);
-    ASSERT_EQ(list->count, 3u);
+    ASSERT_EQ(copyOf(list->count), 3u);
     EXPECT_EQ(entriesOf(list->entries, list->count),
               "custid orders\ntotal (null)\nloose (null)\n");
-    EXPECT_EQ(list->entries[0].ascending, 1);
-    EXPECT_EQ(list->entries[1].ascending, 0);
+    EXPECT_EQ(copyOf(list->entries[0].ascending), 1);
+    EXPECT_EQ(copyOf(list->entries[1].ascending), 0);
     DeleteSortList(list);
 }
 
@@ -65,13 +66,13 @@ TEST_F(ListConversion, GroupEntriesComeFromTheItemsThatNameAField) {
     GroupList* list = NewGroupList(3);
     ASSERT_NE(list, nullptr);
     ConvertGroupList(3, items, list);
-    EXPECT_EQ(list->size, 8u);
-    ASSERT_EQ(list->count, 2u);
+    EXPECT_EQ(copyOf(list->size), 8u);
+    ASSERT_EQ(copyOf(list->count), 2u);
     EXPECT_EQ(entriesOf(list->entries, list->count), "custid orders\ntotal (null)\n");
-    EXPECT_EQ(list->entries[0].size, 10u);
+    EXPECT_EQ(copyOf(list->entries[0].size), 10u);
 
     ConvertGroupList(2, nullptr, list);
-    EXPECT_EQ(list->count, 2u) << "no items: the list stays as it was";
+    EXPECT_EQ(copyOf(list->count), 2u) << "no items: the list stays as it was";
     DeleteGroupList(list);
 }
 
@@ -82,17 +83,17 @@ TEST_F(ListConversion, ClauseTextsKeepTheirGroupsAndReplaceFlags) {
     texts.orderBy = {2, query_.text(u"x.id,"), query_.text(u"")};
     SqlClauseAdditions additions;
     EXPECT_EQ(ConvertClauseTexts(&texts, &additions), 0u);
-    EXPECT_EQ(additions.from.replace, 1) << "the low 16 bits";
+    EXPECT_EQ(copyOf(additions.from.replace), 1) << "the low 16 bits";
     EXPECT_EQ(narrow(additions.from.before), "dbo.extra x,");
     EXPECT_EQ(narrow(additions.from.after), "(null)");
-    EXPECT_EQ(additions.where.replace, 0);
+    EXPECT_EQ(copyOf(additions.where.replace), 0);
     EXPECT_EQ(narrow(additions.where.after), "x.id = 1");
-    EXPECT_EQ(additions.orderBy.replace, 2);
+    EXPECT_EQ(copyOf(additions.orderBy.replace), 2);
     EXPECT_EQ(narrow(additions.orderBy.before), "x.id,");
     EXPECT_EQ(narrow(additions.orderBy.after), "");
-    EXPECT_EQ(additions.groupBy.before, nullptr);
+    EXPECT_EQ(copyOf(additions.groupBy.before), nullptr);
     FreeClauseAdditions(&additions);
-    EXPECT_EQ(additions.orderBy.before, nullptr);
+    EXPECT_EQ(copyOf(additions.orderBy.before), nullptr);
     EXPECT_EQ(ConvertClauseTexts(nullptr, &additions), 0u);
 }
 
