@@ -337,7 +337,8 @@ TEST_F(TableDescriptionTest, OnlyFieldsThatAreNoLongValuesGetAnIndex) {
     table_->tableKind = kTableKindProcedure;
     ASSERT_EQ(SQLGetIndexList(table_, list_, &indexes, error_), kLegacyOk);
     EXPECT_EQ(indexes->count, 0);
-    EXPECT_EQ(indexes->entries, nullptr);
+    const IndexDescription* none = indexes->entries;
+    EXPECT_EQ(none, nullptr);
     SQLFreeIndexList(&indexes, error_);
 
     // No memory at any step: no list.

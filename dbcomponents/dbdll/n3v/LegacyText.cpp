@@ -97,12 +97,6 @@ void AppendSqlStringLiteral(std::string& sql, const char* text) {
     sql += '\'';
 }
 
-void WipeBytes(char* buffer, size_t size) {
-    // Written through a volatile pointer, so that the stores to memory about to be freed stay.
-    volatile char* bytes = buffer;
-    for (size_t i = 0; i < size; ++i) bytes[i] = '\0';
-}
-
 size_t TrimTrailingBlanks(char* text) {
     if (text == nullptr) return 0;
     size_t length = std::strlen(text);

@@ -43,10 +43,6 @@ char* StrDup(const char* text);
 // bytes are taken as they come.
 void AppendSqlStringLiteral(std::string& sql, const char* text);
 
-// Clears `size` bytes of a buffer that held a secret, so that the memory does not keep it once
-// it is freed or reused; the stores are never left out as dead.
-void WipeBytes(char* buffer, size_t size);
-
 // Removes the trailing spaces in place and answers the new length; 0 for a null text.
 size_t TrimTrailingBlanks(char* text);
 

@@ -12,6 +12,7 @@
 #include "olddb/LegacyEntryPoints.h"
 #include "olddb/LegacyLogonRecord.h"
 #include "platform/MessageBox.h"
+#include "platform/SecureMemory.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr const char* kTextSizeStatement = "set textsize 2147483647";
 // The logon's own copy of the password until the logon succeeds; wiped when it goes.
 struct PasswordBuffer {
     char text[kLogonPasswordBytes] = {};
-    ~PasswordBuffer() { WipeBytes(text, sizeof text); }
+    ~PasswordBuffer() { platform::secureZeroMemory(text, sizeof text); }
 };
 
 // The prompt mode the options ask for; options too short to carry one follow the

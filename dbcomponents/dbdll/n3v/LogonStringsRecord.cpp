@@ -3,6 +3,7 @@
 #include "LogonStringsRecord.h"
 
 #include "LegacyText.h"
+#include "platform/SecureMemory.h"
 
 void LogonStringsRecord::Assign(uint32_t codePage, const char* server, const char* database,
                                 const char* user, const char* password) {
@@ -13,5 +14,5 @@ void LogonStringsRecord::Assign(uint32_t codePage, const char* server, const cha
 }
 
 LogonStringsRecord::~LogonStringsRecord() {
-    WipeBytes(passwordText, sizeof passwordText);
+    platform::secureZeroMemory(passwordText, sizeof passwordText);
 }

@@ -786,6 +786,32 @@ static_assert(sizeof(ServerFunctionInfo) == 12);
 static_assert(offsetof(ServerFunctionInfo, categoryCount) == 4);
 static_assert(offsetof(ServerFunctionInfo, categories) == 8);
 
+// The server handle of a logon: the host holds it from DbLogonServer to DbLogoffServer and hands
+// it to every catalog and query export.
+class DbServerHandle;
+
+// What the host tells DbLogonServer beside its properties. Only the asynchronous word is read;
+// the size is not consulted.
+struct LogonOptions {
+    uint32_t size;
+    uint16_t asynchronous;  // non-zero: the connection's commands run asynchronously
+    uint16_t unused;
+};
+static_assert(sizeof(LogonOptions) == 8);
+static_assert(offsetof(LogonOptions, asynchronous) == 4);
+
+// What DbMatchLogonInfo compares beside the server and the database. Only the word at 4 is read.
+struct MatchLogonOptions {
+    uint32_t size;
+    uint16_t compareUser;  // non-zero: the user and the password must be equal too
+    uint16_t unused;
+};
+static_assert(sizeof(MatchLogonOptions) == 8);
+static_assert(offsetof(MatchLogonOptions, compareUser) == 4);
+
+// The flags word of the password property among the logon properties DbLogonServer hands back.
+inline constexpr uint32_t kPropertyFlagPassword = 8;
+
 extern "C" {
 
 // Starts the driver for one host; every call with an InitializeInfo must be matched by one
@@ -828,5 +854,32 @@ DB_EXPORT DbError DB_API DbFreeFieldValue(void* value) noexcept;
 DB_EXPORT DbError DB_API DbFreeTableInfo(TableInfo* table);
 // The count is read through its pointer, which must be valid.
 DB_EXPORT DbError DB_API DbFreeTableList(int32_t* count, TableInfo** tables);
+
+// Logs on to the server the logon properties name ("Server", "Database", "User ID", "Password";
+// "ServerType"; the older "PreQEServerName", "PreQEDatabaseName", "UserID" and "PreQEServerType"
+// too, names compared without regard to case). `*server` null: a new handle is made there;
+// otherwise the caller's is logged on again. 0 with `*used` a copy of the properties holding the
+// values the logon used (one property per field; the password flagged kPropertyFlagPassword),
+// which the host releases with DbFreeLogonInfo. A failed logon deletes the handle (also the
+// caller's) and clears `*server`; its message comes as an error record (202 when the logon was
+// refused or cancelled). 12 for missing properties or places, or a password over 511 characters
+// (the handle then stays); 10 when memory runs out; 303 with a record while a rowset is open on
+// the caller's handle. The fourth argument is not read.
+DB_EXPORT DbError DB_API DbLogonServer(const LogonInfo* logon, LogonInfo** used,
+                                       const LogonOptions* options, uint32_t notRead,
+                                       const char16_t* localeCode, DbServerHandle** server,
+                                       ErrorInfoEntry** error);
+
+// Logs off and deletes a server handle (null: nothing): 0; 303 with a record, the handle kept,
+// while a rowset is open on it.
+DB_EXPORT DbError DB_API DbLogoffServer(DbServerHandle* server, ErrorInfoEntry** error);
+
+// Whether two sets of logon properties name the same server and database (and, when the options
+// ask, the same user and password), each compared as written, case included: `*match` 1 or 0,
+// and 0. 12 when either set, its collection or the options are missing (`*match` 0). The three
+// words are not read.
+DB_EXPORT DbError DB_API DbMatchLogonInfo(const LogonInfo* a, const LogonInfo* b, uint32_t notRead1,
+                                          uint32_t notRead2, uint32_t notRead3,
+                                          const MatchLogonOptions* options, uint16_t* match);
 
 }  // extern "C"

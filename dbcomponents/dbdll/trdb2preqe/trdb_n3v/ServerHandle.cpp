@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "CurrentCodePage.h"
+#include "DbErrors.h"
 #include "Logger.h"
+#include "MessageResources.h"
 #include "PreQEN3VDll.h"
 #include "TextConversion.h"
 
@@ -60,4 +62,11 @@ void DbServerHandle::traceLogon(const char16_t* entryName,
     text += u",databaseName=" + widened(logonRecord_.databaseName, codePage);
     text += u",userID=" + widened(logonRecord_.userName, codePage);
     LogRuntimeInfo(kTraceSource, kLogonTraceLine, text.c_str(), level);
+}
+
+DbError DbServerHandle::refuseSecondCommand(ErrorInfoEntry** error) const {
+    const MorlibKQ500::SWCharString message =
+        LoadDriverMessage(kMessageOneCommandAtATime, language_);
+    MakeDbErrorRecord(kDbCommandOpen, message.c_str(), error);
+    return kDbCommandOpen;
 }

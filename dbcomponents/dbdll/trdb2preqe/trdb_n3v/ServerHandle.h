@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "DbInterface.h"
 #include "morlib/SWCharString.h"
 #include "olddb/LegacyLogonRecord.h"
 #include "olddb/LegacyTypes.h"
@@ -13,7 +14,6 @@ class ConnectionRecord;
 struct FieldList;
 struct IndexList;
 struct TableHandle;
-struct TableInfo;
 
 // Clears the logon record's reserved words and sets its process handle; its texts and query
 // options are left as they are.
@@ -57,6 +57,10 @@ class DbServerHandle {
     LegacyStatus closeTableAndDescription(TableHandle** handle, FieldList** description,
                                           ErrorTextBuffer error);
     LegacyStatus freeIndexList(IndexList** indexes, ErrorTextBuffer error);
+
+    // The refusal of a call while a rowset is open on the handle: 303, with a record carrying
+    // message 10010 in the handle's language (none when the record cannot be allocated).
+    DbError refuseSecondCommand(ErrorInfoEntry** error) const;
 
     ConnectionRecord* connection() const { return connection_; }
     // Where the logon entry stores the new connection.
