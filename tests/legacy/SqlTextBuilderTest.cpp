@@ -413,8 +413,11 @@ TEST_F(SqlTextBuilderTest, EachTableGetsARowsetRecordOfItsColumns) {
     EXPECT_NE(record->memoFiles[1]->handle(), platform::kNoFile);
     EXPECT_EQ(record->recordsRead, 0u);
     EXPECT_EQ(record->reserved20, 0);
-    EXPECT_EQ(record->keyText, nullptr);
-    EXPECT_EQ(record->keyField, nullptr);
+    // Pointers of the packed record are compared as copies, never bound where they lie.
+    const char* keyText = record->keyText;
+    const FieldDescription* keyField = record->keyField;
+    EXPECT_EQ(keyText, nullptr);
+    EXPECT_EQ(keyField, nullptr);
     for (uint8_t byte : record->reserved34) EXPECT_EQ(byte, 0);
     EXPECT_EQ(record->procedureFieldCount, 0);
     EXPECT_EQ(record->recordEstimate, 0);
@@ -609,25 +612,23 @@ TEST_F(SqlTextBuilderTest, TheDisplayKeywordsFollowDistinct) {
 
 TEST(SqlQueryText, FreeingReleasesTheTextsOfItsMode) {
     SqlTextRecord record;
-    char* SqlTextRecord::*const all[] = {
-        &SqlTextRecord::selectKeyword, &SqlTextRecord::selectList,  &SqlTextRecord::fromKeyword,
-        &SqlTextRecord::fromList,      &SqlTextRecord::whereKeyword, &SqlTextRecord::whereText,
-        &SqlTextRecord::orderByKeyword, &SqlTextRecord::orderByList, &SqlTextRecord::groupByKeyword,
-        &SqlTextRecord::groupByList};
-    for (auto field : all) record.*field = HeapCopyText("text");
+    const SqlTextField all[] = {
+        kSelectKeywordField, kSelectListField,     kFromKeywordField,    kFromListField,
+        kWhereKeywordField,  kWhereTextField,      kOrderByKeywordField, kOrderByListField,
+        kGroupByKeywordField, kGroupByListField};
+    for (SqlTextField field : all) SetSqlText(record, field, HeapCopyText("text"));
     char other[] = "ORDERBY";
     EXPECT_EQ(SQLFreeQueryText(&record, other, nullptr), kLegacyOk);
     EXPECT_STREQ(other, "ORDERBY");
-    for (auto field : all) {
-        const bool kept = field == &SqlTextRecord::orderByKeyword ||
-                          field == &SqlTextRecord::groupByKeyword ||
-                          field == &SqlTextRecord::groupByList;
-        EXPECT_EQ(record.*field != nullptr, kept);
+    for (SqlTextField field : all) {
+        const bool kept = field == kOrderByKeywordField || field == kGroupByKeywordField ||
+                          field == kGroupByListField;
+        EXPECT_EQ(GetSqlText(record, field) != nullptr, kept) << field;
     }
     char mode[] = "GROUPBY";
     EXPECT_EQ(SQLFreeQueryText(&record, mode, nullptr), kLegacyOk);
     EXPECT_STREQ(mode, "");
-    for (auto field : all) EXPECT_EQ(record.*field, nullptr);
+    for (SqlTextField field : all) EXPECT_EQ(GetSqlText(record, field), nullptr) << field;
     EXPECT_EQ(SQLFreeQueryText(nullptr, mode, nullptr), kLegacyOk);
 }
 

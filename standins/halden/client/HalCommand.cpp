@@ -10,6 +10,7 @@
 #include "common/BoundedText.h"
 #include "halden/control.h"
 #include "server/SqlBatch.h"
+#include "values/CharacterSet.h"
 #include "values/ValueCodec.h"
 
 using namespace halden;
@@ -145,11 +146,12 @@ int32_t HalCommand::sendNow() {
     rowsEnded_ = true;
     if (pendingScript_) {
         busyAt_ = pendingScript_->busyAt;
-        stream_ = std::make_unique<ScriptedStream>(std::move(*pendingScript_),
-                                                   connection.session->interrupter(), connection);
+        stream_ = std::make_unique<ScriptedStream>(
+            std::move(*pendingScript_), connection.session->interrupter(), connection.asWritten);
         pendingScript_.reset();
     } else {
-        stream_ = std::make_unique<SqlBatch>(*connection.session, text_, connection);
+        stream_ = std::make_unique<SqlBatch>(
+            *connection.session, characterSetToUtf8(connection.characterSet, text_), connection);
     }
     return HAL_SUCCEED;
 }
@@ -416,7 +418,9 @@ bool HalCommand::writeBinding(const Binding& binding, size_t column) {
     target.precision = binding.precision;
     target.scale = binding.scale;
     target.nulTerminated = binding.format == HAL_FMT_NUL_TERMINATED;
-    if (!decodeStored(type.datatype, stored.data(), stored.size(), value) ||
+    target.codePage = connection.characterSet;
+    if (!decodeStored(type.datatype, stored.data(), stored.size(), value,
+                      connection.characterSet) ||
         encodeValue(value, target, scratch_) == EncodeOutcome::Failed) {
         report(0, -1);
         return false;

@@ -5,6 +5,7 @@
 // from a nested batch of its body.
 #include "SqlBatch.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "CatalogStatements.h"
@@ -15,6 +16,7 @@
 #include "SessionStatements.h"
 #include "SqlTranslator.h"
 #include "halden/client.h"
+#include "values/CharacterSet.h"
 #include "values/Utf16Text.h"
 #include "values/ValueCodec.h"
 
@@ -59,6 +61,17 @@ ValueTarget targetOf(const ColumnType& type, int32_t textSize) {
 
 bool isTextDatatype(int32_t datatype) {
     return isCharacterDatatype(datatype) || isUnicodeDatatype(datatype);
+}
+
+// The longest a text of the type can take in the client's character set: its declared length in
+// the server's bytes, times the longest character of the client's when the two differ.
+int32_t clientLength(const ColumnType& type, int32_t serverCharacterSet,
+                     int32_t clientCharacterSet) {
+    if (isLongDatatype(type.datatype) || !isCharacterDatatype(type.datatype) ||
+        serverCharacterSet == clientCharacterSet)
+        return type.maxLength;
+    int64_t longest = static_cast<int64_t>(type.maxLength) * longestCharacter(clientCharacterSet);
+    return static_cast<int32_t>(std::min<int64_t>(longest, std::numeric_limits<int32_t>::max()));
 }
 
 // A text of no characters is delivered as one blank: a client takes a value of no bytes for null.
@@ -300,7 +313,7 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
     describeColumns(translated.columns, translated.nullableTables);
     phase_ = Phase::Rows;
     header.type = HAL_RESULT_ROWS;
-    header.columns = columns_;
+    header.columns = describedForClient();
     return StreamStep::Ready;
 }
 
@@ -364,6 +377,14 @@ bool SqlBatch::bindParameters(sqlite3_stmt* raw, const TranslatedStatement& stat
         if (rc != SQLITE_OK) return false;
     }
     return true;
+}
+
+std::vector<ColumnDescription> SqlBatch::describedForClient() const {
+    std::vector<ColumnDescription> described = columns_;
+    for (ColumnDescription& column : described)
+        column.type.maxLength =
+            clientLength(column.type, session_.serverCharacterSet(), session_.clientCharacterSet());
+    return described;
 }
 
 void SqlBatch::describeColumns(const std::vector<ResultColumnHint>& hints,
@@ -460,9 +481,17 @@ void SqlBatch::readColumn(int column, Row& row) {
     if (storage == SQLITE_TEXT && isCharacterDatatype(type.datatype)) {
         std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(raw, column)),
                               static_cast<size_t>(sqlite3_column_bytes(raw, column)));
+        // Cut to the length it is described with, in the server's bytes; then in the client's
+        // character set, for which the description has room.
         size_t limit = static_cast<size_t>(targetOf(type, textSize).maxLength);
-        if (text.size() > limit) text = text.substr(0, utf8PrefixLength(text, limit));
-        row.append(text.empty() ? kEmptyText : text);
+        if (text.size() > limit)
+            text = text.substr(0, prefixInCharacterSet(session_.serverCharacterSet(), text, limit));
+        if (text.empty()) text = kEmptyText;
+        if (isAscii(text) || session_.clientCharacterSet() == kUtf8CharacterSet) {
+            row.append(text);
+            return;
+        }
+        row.append(utf8ToCharacterSet(session_.clientCharacterSet(), text));
         return;
     }
     if (storage == SQLITE_INTEGER && type.datatype == HAL_DT_INT) {
@@ -482,7 +511,14 @@ void SqlBatch::readColumn(int column, Row& row) {
     Value value = valueOf(raw, column);
     if (isTextDatatype(type.datatype) && value.kind == Value::Kind::Text && value.bytes.empty())
         value.bytes = kEmptyText;
-    if (encodeValue(value, targetOf(type, textSize), scratch_) == EncodeOutcome::Failed) {
+    ValueTarget target = targetOf(type, textSize);
+    target.codePage = session_.clientCharacterSet();
+    if (!isLongDatatype(type.datatype)) {
+        // The described length counts the client's bytes.
+        target.maxLength =
+            clientLength(type, session_.serverCharacterSet(), session_.clientCharacterSet());
+    }
+    if (encodeValue(value, target, scratch_) == EncodeOutcome::Failed) {
         row.appendUnconverted();
         return;
     }

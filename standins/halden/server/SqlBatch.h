@@ -55,6 +55,9 @@ class SqlBatch final : public ResultStream {
     bool evaluateStatus(const TokenList& words, int32_t& status);
     StreamStep failed(ResultHeader& header);
     bool bindParameters(sqlite3_stmt* raw, const TranslatedStatement& statement);
+    // The columns as the client sees them: texts of char types as long as they can be in its
+    // character set.
+    std::vector<ColumnDescription> describedForClient() const;
     void describeColumns(const std::vector<ResultColumnHint>& hints,
                          const std::set<std::string>& nullableTables);
     bool isNullable(sqlite3_stmt* statement, int column,

@@ -7,6 +7,7 @@
 #include "ServerMessage.h"
 #include "Session.h"
 #include "halden/client.h"
+#include "values/CharacterSet.h"
 #include "values/DateLiteral.h"
 #include "values/Utf16Text.h"
 #include "values/ValueCodec.h"
@@ -78,12 +79,6 @@ void storeDateTime(sqlite3_context* context, sqlite3_value* value, const ColumnT
     resultDateTime(context, kept.dateTime);
 }
 
-// The bytes a text takes in the column's type.
-size_t storedLength(const std::string& text, int32_t datatype) {
-    if (isUnicodeDatatype(datatype)) return utf8ToUtf16Bytes(text).size();
-    return text.size();
-}
-
 void storeText(sqlite3_context* context, sqlite3_value* value, const ColumnType& type,
                const std::string& column) {
     if (sqlite3_value_type(value) == SQLITE_BLOB) return sqlite3_result_value(context, value);
@@ -91,7 +86,16 @@ void storeText(sqlite3_context* context, sqlite3_value* value, const ColumnType&
     // A text without characters is kept as one blank: a client takes a value of no bytes for
     // null.
     if (text.empty()) text = " ";
-    size_t length = storedLength(text, type.datatype);
+    // Texts of char types hold what the server's character set has, and count its bytes; those
+    // of the Unicode types hold any character, two bytes a UTF-16 unit.
+    size_t length = 0;
+    if (isUnicodeDatatype(type.datatype)) {
+        length = utf8ToUtf16Bytes(text).size();
+    } else {
+        int32_t characterSet = sessionOf(context).serverCharacterSet();
+        text = restrictedToCharacterSet(characterSet, text);
+        length = lengthInCharacterSet(characterSet, text);
+    }
     if (type.maxLength >= 0 && length > static_cast<size_t>(type.maxLength))
         return resultServerError(context, message::kValueTooLong,
                                  "String data would be truncated: " + quoted(value) + " takes " +
