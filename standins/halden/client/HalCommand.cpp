@@ -4,6 +4,7 @@
 #include "HalCommand.h"
 
 #include <cstring>
+#include <new>
 
 #include "HalConnection.h"
 #include "ScriptedStream.h"
@@ -93,6 +94,14 @@ void HalCommand::discardResults() {
 }
 
 int32_t HalCommand::setText(const void* text, int32_t length) {
+    if (length > kMaxArgumentText) {
+        connection.clientMessage("ct_command", clientmessage::kBadArgument,
+                                 "a command of " + std::to_string(length) +
+                                     " bytes is longer than the " +
+                                     std::to_string(kMaxArgumentText) + " a command may have.");
+        return HAL_FAIL;
+    }
+    if (ControlState::instance().takeAllocationFault(HAL_CTL_ALLOC_TEXT)) throw std::bad_alloc();
     std::string command;
     if (!argumentText(text, length, command) || command.empty()) {
         connection.clientMessage("ct_command", clientmessage::kBadArgument,
