@@ -50,7 +50,7 @@ void AsyncWorker::submit(Operation operation) {
     completed_ = false;
     cancelRequested_ = false;
     setState(State::Queued);
-    changed_.notify_all();
+    queued_.notify_one();
 }
 
 int32_t AsyncWorker::runInline(Operation operation) {
@@ -77,10 +77,26 @@ int32_t AsyncWorker::runInline(Operation operation) {
     return status;
 }
 
+void AsyncWorker::completeAtOnce(Operation operation) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    operation_ = std::move(operation);
+    completed_ = false;
+    cancelRequested_ = false;
+    inlineRun_ = true;
+    setState(State::Running);
+    if (operation_.interrupter != nullptr) operation_.interrupter->clear();
+    lock.unlock();
+    OperationOutput output;
+    int32_t status = operation_.run(output);
+    lock.lock();
+    inlineRun_ = false;
+    finish(lock, status, output);
+}
+
 void AsyncWorker::threadMain() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        changed_.wait(lock, [this] { return stopping_ || state_ == State::Queued; });
+        queued_.wait(lock, [this] { return stopping_ || state_ == State::Queued; });
         if (stopping_) return;
         setState(State::Running);
         // Cleared under the lock, so that a cancel that sees Running always interrupts this run.
@@ -161,6 +177,7 @@ void AsyncWorker::stop() {
         stopping_ = true;
         if (state_ == State::Running && operation_.interrupter != nullptr)
             operation_.interrupter->request();
+        queued_.notify_all();
         changed_.notify_all();
         // An inline run belongs to another thread; wait for it to leave.
         changed_.wait(lock, [this] { return state_ != State::Running || !inlineRun_; });
