@@ -53,24 +53,32 @@ void AsyncWorker::submit(Operation operation) {
     queued_.notify_one();
 }
 
-int32_t AsyncWorker::runInline(Operation operation) {
-    std::unique_lock<std::mutex> lock(mutex_);
+// Runs the operation in the calling thread, marked running meanwhile so that a cancel from
+// another thread interrupts it and waits for it; the lock is held again when it returns.
+int32_t AsyncWorker::runHere(std::unique_lock<std::mutex>& lock, Operation operation,
+                             OperationOutput& output) {
     operation_ = std::move(operation);
     cancelRequested_ = false;
     inlineRun_ = true;
     setState(State::Running);
     if (operation_.interrupter != nullptr) operation_.interrupter->clear();
     lock.unlock();
-    OperationOutput output;
     int32_t status = operation_.run(output);
     lock.lock();
+    inlineRun_ = false;
+    return status;
+}
+
+int32_t AsyncWorker::runInline(Operation operation) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    OperationOutput output;
+    int32_t status = runHere(lock, std::move(operation), output);
     if (cancelRequested_) status = HAL_CANCELLED;
     if (status != HAL_CANCELLED) {
         if (operation_.resultTypeOut != nullptr && status == HAL_SUCCEED)
             *operation_.resultTypeOut = output.resultType;
         if (operation_.rowsOut != nullptr) *operation_.rowsOut = output.rows;
     }
-    inlineRun_ = false;
     setState(State::Idle);
     operation_ = Operation{};
     changed_.notify_all();
@@ -79,17 +87,9 @@ int32_t AsyncWorker::runInline(Operation operation) {
 
 void AsyncWorker::completeAtOnce(Operation operation) {
     std::unique_lock<std::mutex> lock(mutex_);
-    operation_ = std::move(operation);
     completed_ = false;
-    cancelRequested_ = false;
-    inlineRun_ = true;
-    setState(State::Running);
-    if (operation_.interrupter != nullptr) operation_.interrupter->clear();
-    lock.unlock();
     OperationOutput output;
-    int32_t status = operation_.run(output);
-    lock.lock();
-    inlineRun_ = false;
+    int32_t status = runHere(lock, std::move(operation), output);
     finish(lock, status, output);
 }
 

@@ -90,6 +90,8 @@ class AsyncWorker {
     enum class State { Idle, Queued, Running };
 
     void threadMain();
+    int32_t runHere(std::unique_lock<std::mutex>& lock, Operation operation,
+                    OperationOutput& output);
     void finish(std::unique_lock<std::mutex>& lock, int32_t status, const OperationOutput& output);
     void reportInto(Completion& completion);
     void setState(State state);
