@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 
+#include "FaultCountdown.h"
 #include "morlib/Assert.h"
 #include "morlib/BadAllocation.h"
 #include "morlib/StringAllocationFault.h"
@@ -35,17 +36,11 @@ static_assert(offsetof(StaticEmptyBlock<char16_t>, terminator) == sizeof(SString
 constinit StaticEmptyBlock<char> g_emptyAnsiBlock{{kStaticCapacity, 0, kStaticCapacity}, 0};
 constinit StaticEmptyBlock<char16_t> g_emptyWideBlock{{kStaticCapacity, 0, kStaticCapacity}, 0};
 
-// Test switch: block requests left before they are refused; negative when off.
-std::atomic<int> g_allocationsBeforeFailure{-1};
+// Test switch: block requests left before they are refused.
+constinit internal::FaultCountdown g_blockFaults;
 
 bool allocationRefusedForTest() {
-    int left = g_allocationsBeforeFailure.load(std::memory_order_relaxed);
-    while (left > 0) {
-        if (g_allocationsBeforeFailure.compare_exchange_weak(left, left - 1,
-                                                             std::memory_order_relaxed))
-            return false;
-    }
-    return left == 0;
+    return g_blockFaults.refuseNext();
 }
 
 template <typename CharT>
@@ -73,7 +68,7 @@ SStringBuffer<char>* GetStaticEmptyBuffer() {
 
 namespace testhooks {
 void FailStringAllocationsAfter(int allowed) {
-    g_allocationsBeforeFailure.store(allowed < 0 ? -1 : allowed, std::memory_order_relaxed);
+    g_blockFaults.failAfter(allowed);
 }
 }  // namespace testhooks
 

@@ -69,9 +69,26 @@ void PreQEN3VDll::StoreEntryAddresses() {
     SQLGetDriverVersion = &::SQLGetDriverVersion;
     SQLGetDriverCapability = &::SQLGetDriverCapability;
     SQLGetDriverFlags = &::SQLGetDriverFlags;
+    SQLLogOnSQLServerWithExtendableOptions = &::SQLLogOnSQLServerWithExtendableOptions;
+    SQLLogOnSQLServer = &::SQLLogOnSQLServer;
+    SQLLogOffSQLServer = &::SQLLogOffSQLServer;
     SQLGetDatabaseTypes = &::SQLGetDatabaseTypes;
     SQLFreeDatabaseTypes = &::SQLFreeDatabaseTypes;
+    SQLOpenTable = &::SQLOpenTable;
+    SQLCloseTable = &::SQLCloseTable;
+    SQLDescribeTable = &::SQLDescribeTable;
+    SQLDescribeProcedure = &::SQLDescribeProcedure;
+    SQLFreeTableDescription = &::SQLFreeTableDescription;
+    SQLGetIndexList = &::SQLGetIndexList;
+    SQLFreeIndexList = &::SQLFreeIndexList;
+    SQLGetParamValues = &::SQLGetParamValues;
+    SQLFreeParamValues = &::SQLFreeParamValues;
+    SQLGetProcParameters = &::SQLGetProcParameters;
+    SQLFreeProcParameters = &::SQLFreeProcParameters;
+    SQLGetTableInfo = &::SQLGetTableInfo;
+    SQLFreeTableInfo = &::SQLFreeTableInfo;
     SQLGetThreadSafety = &::SQLGetThreadSafety;
+    SQLGetQualifiedTableInfo = &::SQLGetQualifiedTableInfo;
     SQLGetIndexSupport = &::SQLGetIndexSupport;
     SQLSetLanguage = &::SQLSetLanguage;
 }

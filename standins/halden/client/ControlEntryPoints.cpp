@@ -161,6 +161,11 @@ DB_EXPORT int32_t hal_ctl_connection_id(HalConnection* connection) {
     });
 }
 
+DB_EXPORT int32_t hal_ctl_open_connection_count(void) {
+    return connectionRegistry().count(
+        [](const HalConnection& connection) { return connection.session != nullptr; });
+}
+
 DB_EXPORT int32_t hal_ctl_command_count(int32_t connectionId) {
     return guarded(int32_t{0}, [&]() -> int32_t {
         return ControlState::instance().commandCount(connectionId);

@@ -10,6 +10,7 @@
 #include "common/EntryGuard.h"
 #include "cs/ContextFaults.h"
 #include "cs/ContextSlots.h"
+#include "cs/ConversionCounts.h"
 #include "halden/client.h"
 #include "platform/Abi.h"
 #include "values/CivilCalendar.h"
@@ -82,6 +83,7 @@ int32_t convert(HalContext* context, const HalDataFormat* sourceFormat, const vo
     if (!isContextSlot(context) || sourceFormat == nullptr || source == nullptr ||
         destinationFormat == nullptr || destination == nullptr)
         return failConversion(resultLength);
+    countConversionTo(destinationFormat->datatype);
     // A source longer than any value here is refused before a byte of it is read.
     size_t length = sourceLength(*sourceFormat, source);
     if (length > kMaxConvertedLength) return failConversion(resultLength);

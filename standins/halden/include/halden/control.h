@@ -62,6 +62,9 @@ int32_t hal_ctl_grant_all_to_public(const char* server, const char* database);
 /* Connections count from 1 in the order ct_con_alloc made them since the last reset. */
 int32_t hal_ctl_connection_count(void);
 int32_t hal_ctl_connection_id(HalConnection* connection); /* 0 for an unknown handle */
+/* The connections of this process that are connected to a server now: ct_connect succeeded and
+   neither ct_close nor ct_con_drop followed. Unlike the count above, not cleared by the reset. */
+int32_t hal_ctl_open_connection_count(void);
 
 /* The command texts a connection sent (ct_send), counted from 1. hal_ctl_command_text copies
    the text, cut and terminated, and answers its whole length, or -1 when there is none. */
@@ -122,6 +125,9 @@ int32_t hal_ctl_cancel_busy(int32_t times);
 int32_t hal_ctl_fail_next_allocation(int32_t kind);
 /* Exported by libhalcs.so: the next cs_ctx_alloc fails. */
 void hal_ctl_fail_next_context(void);
+/* Exported by libhalcs.so: the cs_convert calls the process has made so far whose destination
+   has this datatype (the reset leaves them). */
+int32_t hal_ctl_conversion_count(int32_t datatype);
 /* ct_con_props refuses to set this property (until the reset). */
 int32_t hal_ctl_refuse_property(int32_t property);
 
