@@ -81,14 +81,19 @@ TEST_F(KeyedReadingTest, TheKeyColumnIsTheFirstFieldOfTheIndexEntryNamed) {
         }
         IndexList* indexes[] = {list};
         ASSERT_EQ(execute(query, 0, 0, indexes), kLegacyOk) << c.name << ": " << utf8(takeError());
+        // The packed records' fields are copied out before they are compared.
         const RowsetRecord& rowset = *orders.handle()->rowset;
-        ASSERT_NE(rowset.keyText, nullptr) << c.name;
-        EXPECT_STREQ(rowset.keyText, c.keyText) << c.name;
-        ASSERT_NE(rowset.keyField, nullptr) << c.name;
-        const FieldDescription key = *rowset.keyField;
-        EXPECT_EQ(key.name, nullptr) << c.name;
-        EXPECT_EQ(key.reserved8, 0u) << c.name;
-        EXPECT_EQ(key.valueType, c.keyType) << c.name;
+        const char* keyText = rowset.keyText;
+        const FieldDescription* keyField = rowset.keyField;
+        ASSERT_NE(keyText, nullptr) << c.name;
+        EXPECT_STREQ(keyText, c.keyText) << c.name;
+        ASSERT_NE(keyField, nullptr) << c.name;
+        const char* keyName = keyField->name;
+        const uint32_t reserved = keyField->reserved8;
+        const uint16_t keyType = keyField->valueType;
+        EXPECT_EQ(keyName, nullptr) << c.name;
+        EXPECT_EQ(reserved, 0u) << c.name;
+        EXPECT_EQ(keyType, c.keyType) << c.name;
         EXPECT_STREQ(orders.handle()->lastStatement,
                      "SELECT orders.id FROM sales.dbo.orders orders")
             << c.name;
@@ -175,9 +180,11 @@ TEST_F(KeyedReadingTest, TheDisplayLayoutKeepsNoStatement) {
     query.addTable(orders);
     ASSERT_EQ(execute(query, 0, 1), kLegacyOk) << utf8(takeError());
     EXPECT_EQ(orders.handle()->lastStatement, nullptr);
-    EXPECT_EQ(orders.handle()->rowset->keyText, nullptr);
-    ASSERT_NE(record_.selectList, nullptr);
-    EXPECT_STREQ(record_.selectList, "orders.id");
+    const char* keyText = orders.handle()->rowset->keyText;
+    EXPECT_EQ(keyText, nullptr);
+    const char* selectList = record_.selectList;
+    ASSERT_NE(selectList, nullptr);
+    EXPECT_STREQ(selectList, "orders.id");
     EXPECT_TRUE(sent().empty());
 }
 

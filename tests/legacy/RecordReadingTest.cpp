@@ -15,6 +15,7 @@
 #include "halden/control.h"
 #include "n3v/DayNumber.h"
 #include "n3v/LanguageStore.h"
+#include "n3v/LegacyHeap.h"
 #include "n3v/MemoFile.h"
 #include "olddb/LegacyEntryPoints.h"
 #include "olddb/LongValueRef.h"
@@ -107,7 +108,7 @@ TEST_F(RecordReadingTest, AStatementWithoutRowsEndsAtTheFirstRead) {
     query.range(query.item("orders", "id", kLegacyInt32, true), query.value(int32_t{99}), true,
                 nullptr, false);
     EXPECT_TRUE(readAll(query).empty());
-    EXPECT_EQ(tables_.back()->handle()->rowset->recordsRead, 0u);
+    EXPECT_EQ(uint32_t{tables_.back()->handle()->rowset->recordsRead}, 0u);
 }
 
 TEST_F(RecordReadingTest, ValuesLandInTheirFormsAndANullKeepsTheBytesBefore) {
@@ -158,7 +159,7 @@ TEST_F(RecordReadingTest, ValuesLandInTheirFormsAndANullKeepsTheBytesBefore) {
     EXPECT_EQ(third.text("label"), "");
     EXPECT_EQ(third.value<double>("price"), 50.0);
     EXPECT_EQ(third.value<uint32_t>("day"), JulianDayFromDate(2020, 3, 3));
-    EXPECT_EQ(tables_.back()->handle()->rowset->recordsRead, 3u);
+    EXPECT_EQ(uint32_t{tables_.back()->handle()->rowset->recordsRead}, 3u);
 }
 
 TEST_F(RecordReadingTest, DateTimesAreADayNumberAndTheSecondsOfTheDay) {
@@ -210,10 +211,13 @@ TEST_F(RecordReadingTest, LongValuesGoToTheMemoFileInPiecesAndComeBack) {
     for (const Case& c : cases) {
         const RecordBuffers& record = records[c.record];
         const LongValueRef reference = referenceOf(record, c.column);
+        const uint32_t length = reference.length;
+        const uint32_t offset = reference.offset;
+        const uint16_t column = reference.column;
         EXPECT_EQ(record.null(c.column), 0) << c.record << " " << c.column;
-        EXPECT_EQ(reference.length, c.length) << c.record << " " << c.column;
-        EXPECT_EQ(reference.offset, c.offset) << c.record << " " << c.column;
-        EXPECT_EQ(reference.column, record.selectedIndex(c.column) + 1);
+        EXPECT_EQ(length, c.length) << c.record << " " << c.column;
+        EXPECT_EQ(offset, c.offset) << c.record << " " << c.column;
+        EXPECT_EQ(column, record.selectedIndex(c.column) + 1);
         EXPECT_EQ(longValue(record, c.column), c.value) << c.record << " " << c.column;
     }
     // An empty blob is null, and so is a null memo.
@@ -228,6 +232,32 @@ TEST_F(RecordReadingTest, LongValuesGoToTheMemoFileInPiecesAndComeBack) {
         EXPECT_EQ(SQLReadLongValue(table.handle(), &reference, &untouched, error_), kLegacyOk);
         EXPECT_EQ(untouched, &untouched);
     }
+}
+
+TEST_F(RecordReadingTest, ALongValueWithoutMemoryToHandItOverIsOutOfMemory) {
+    runSql("create table blobs (id int not null, pic image null, body text null);"
+           "insert into blobs values (1, 0x0A1B2C, 'memo')");
+    TestQuery query;
+    query.addTable(open("sales.dbo.blobs", {"id", "pic", "body"}));
+    const std::vector<RecordBuffers> records = readAll(query);
+    ASSERT_EQ(records.size(), 1u);
+    struct Case {
+        const char* column;
+        uint32_t allocationsFirst;  // before the one that fails
+    };
+    // The memo's text; the blob's scratch block, and the block it is handed over in.
+    const Case cases[] = {{"body", 0}, {"pic", 0}, {"pic", 1}};
+    for (const Case& c : cases) {
+        LongValueRef reference = referenceOf(records[0], c.column);
+        void* value = &value;
+        FailNextHeapAllocations(1, c.allocationsFirst);
+        EXPECT_EQ(SQLReadLongValue(tables_.back()->handle(), &reference, &value, error_),
+                  kLegacyOutOfMemory)
+            << c.column << " " << c.allocationsFirst;
+        FailNextHeapAllocations(0);
+        EXPECT_EQ(value, nullptr) << c.column << " " << c.allocationsFirst;
+    }
+    EXPECT_EQ(longValue(records[0], "pic"), std::string("\x0A\x1B\x2C"));
 }
 
 TEST_F(RecordReadingTest, AMemoOfNoBytesIsNull) {
@@ -275,7 +305,8 @@ TEST_F(RecordReadingTest, LongUtf16TextIsReadToItsEndInTheLanguagesCodePage) {
                     query.value(c.id), true);
         const std::vector<RecordBuffers> records = readAll(query);
         ASSERT_EQ(records.size(), 1u) << c.language;
-        EXPECT_EQ(referenceOf(records[0], "body").length, c.value.size()) << c.language;
+        const uint32_t length = referenceOf(records[0], "body").length;
+        EXPECT_EQ(length, c.value.size()) << c.language;
         EXPECT_EQ(longValue(records[0], "body"), c.value) << c.language;
     }
 }
@@ -315,8 +346,8 @@ TEST_F(RecordReadingTest, AJoinIsFetchedByItsFirstTableAndItsKeysReadByTheLast) 
     uint16_t recordRead = 99;
     EXPECT_EQ(read(orders, orderRecord, recordRead), kLegacyOk);
     EXPECT_EQ(recordRead, 0);
-    EXPECT_EQ(orders.handle()->rowset->recordsRead, 4u);
-    EXPECT_EQ(customers.handle()->rowset->recordsRead, 4u);
+    EXPECT_EQ(uint32_t{orders.handle()->rowset->recordsRead}, 4u);
+    EXPECT_EQ(uint32_t{customers.handle()->rowset->recordsRead}, 4u);
 }
 
 TEST_F(RecordReadingTest, ComputedColumnsAreReadAfterTheLastTablesKeys) {
@@ -333,8 +364,10 @@ TEST_F(RecordReadingTest, ComputedColumnsAreReadAfterTheLastTablesKeys) {
     shout.valueLength = 41;
     ASSERT_EQ(execute(query), kLegacyOk) << utf8(takeError());
     // After orders.id, customers.name and the key customers.id.
-    EXPECT_EQ(doubled.position, 4);
-    EXPECT_EQ(shout.position, 5);
+    const uint16_t doubledColumn = doubled.position;
+    const uint16_t shoutColumn = shout.position;
+    EXPECT_EQ(doubledColumn, 4);
+    EXPECT_EQ(shoutColumn, 5);
 
     std::vector<char> values(8 + 41, '\0');
     std::vector<uint16_t> nulls(2, 0xFFFF);
