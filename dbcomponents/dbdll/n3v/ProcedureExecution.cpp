@@ -97,15 +97,15 @@ LegacyStatus BuildExecText(TableHandle& table, const ExtParamList* parameters,
                            const SqlClauseAdditions* additions, SqlTextRecord* record,
                            uint16_t layout, ErrorTextBuffer error) {
     (void)additions;
-    if (table.name == nullptr || (layout != 0 ? record == nullptr : table.command == nullptr))
-        return kLegacyBadArgument;
-    LegacyStatus status = kLegacyOk;
-    try {
-        std::string call;
-        status = writeCall(table, parameters, call);
-        if (status == kLegacyOk) status = placeCall(table, call, record, layout);
-    } catch (const std::bad_alloc&) {
-        status = kLegacyOutOfMemory;
+    LegacyStatus status = kLegacyBadArgument;
+    if (table.name != nullptr && (layout != 0 ? record != nullptr : table.command != nullptr)) {
+        try {
+            std::string call;
+            status = writeCall(table, parameters, call);
+            if (status == kLegacyOk) status = placeCall(table, call, record, layout);
+        } catch (const std::bad_alloc&) {
+            status = kLegacyOutOfMemory;
+        }
     }
     if (status != kLegacyOk) SQLCloseQuery(&table, error);
     return status;

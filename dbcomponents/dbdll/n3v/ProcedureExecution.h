@@ -36,9 +36,9 @@ LegacyStatus BuildProcedureRowset(TableHandle& table, const FieldList& fields);
 // checked value writer under the call's rules, the first after " " and the others after ", ".
 // Display layout: "EXEC " and the call become the record's first text (the text there before is
 // not released). Otherwise the call becomes the kept text of the handle's command.
-// kLegacyOk; on a refused value kLegacyBadArgument and on running out of memory
-// kLegacyOutOfMemory, the query's rows then closed and nothing written. The clause additions are
-// not used.
+// kLegacyOk; kLegacyBadArgument for a refused value, a handle without name, a missing display
+// record or (executed layout) a handle without command; kLegacyOutOfMemory. On failure the
+// query's rows are closed and nothing is written. The clause additions are not used.
 LegacyStatus BuildExecText(TableHandle& table, const ExtParamList* parameters,
                            const SqlClauseAdditions* additions, SqlTextRecord* record,
                            uint16_t layout, ErrorTextBuffer error);
