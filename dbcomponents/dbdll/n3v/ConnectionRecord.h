@@ -77,6 +77,9 @@ class ConnectionRecord {
     LegacyStatus BindTypedOrError(uint16_t column, void* buffer, int16_t datatype,
                                   ErrorTextBuffer error);
     LegacyStatus ClearBindingsOrError(ErrorTextBuffer error);
+    LegacyStatus ColumnCountOrError(uint32_t* count, ErrorTextBuffer error);
+    LegacyStatus DescribeColumnOrError(int16_t column, HalDataFormat* format,
+                                       ErrorTextBuffer error);
 
     // Every client answer of the connection and its command passes here: while the connection is
     // asynchronous, a pending answer is waited for and becomes the completion's status.

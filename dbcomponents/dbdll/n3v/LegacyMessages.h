@@ -11,6 +11,7 @@ inline constexpr uint32_t kStringDatabaseListQuery = 105;     // the server's da
 inline constexpr uint32_t kStringDefaultDatabaseQuery = 106;  // a login's, the name appended
 inline constexpr uint32_t kStringDatabaseNotFound = 118;      // "Database Not Found"
 inline constexpr uint32_t kStringCannotConnect = 121;         // the server name as %hs
+inline constexpr uint32_t kStringTooManyColumns = 122;        // a description past its sizes
 inline constexpr uint32_t kStringDatabaseTypeName = 123;      // "Halden Server"
 inline constexpr uint32_t kStringServerBusy = 124;            // the previous command runs on
 inline constexpr uint32_t kStringCannotConnectDetails = 127;  // server name and details as %hs

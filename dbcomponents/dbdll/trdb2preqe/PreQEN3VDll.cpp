@@ -74,7 +74,17 @@ void PreQEN3VDll::StoreEntryAddresses() {
     SQLLogOffSQLServer = &::SQLLogOffSQLServer;
     SQLGetDatabaseTypes = &::SQLGetDatabaseTypes;
     SQLFreeDatabaseTypes = &::SQLFreeDatabaseTypes;
+    SQLOpenTable = &::SQLOpenTable;
+    SQLCloseTable = &::SQLCloseTable;
+    SQLDescribeTable = &::SQLDescribeTable;
+    SQLDescribeProcedure = &::SQLDescribeProcedure;
+    SQLFreeTableDescription = &::SQLFreeTableDescription;
+    SQLGetIndexList = &::SQLGetIndexList;
+    SQLFreeIndexList = &::SQLFreeIndexList;
+    SQLGetTableInfo = &::SQLGetTableInfo;
+    SQLFreeTableInfo = &::SQLFreeTableInfo;
     SQLGetThreadSafety = &::SQLGetThreadSafety;
+    SQLGetQualifiedTableInfo = &::SQLGetQualifiedTableInfo;
     SQLGetIndexSupport = &::SQLGetIndexSupport;
     SQLSetLanguage = &::SQLSetLanguage;
 }

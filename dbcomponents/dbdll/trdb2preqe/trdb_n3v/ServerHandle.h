@@ -11,6 +11,9 @@
 #include "olddb/LegacyTypes.h"
 
 class ConnectionRecord;
+struct FieldList;
+struct IndexList;
+struct TableHandle;
 
 // Clears the logon record's reserved words and sets its process handle; its texts and query
 // options are left as they are.
@@ -36,6 +39,24 @@ class DbServerHandle {
     // never written.
     void traceLogon(const char16_t* entryName, const MorlibKQ500::SWCharString& password,
                     LegacyStatus status) const;
+
+    // The table methods: each answers a legacy status, kLegacyNotSupported when its entry is
+    // empty. Opens the table, view or stored procedure the TableInfo names (a procedure's name in
+    // its "Proc(" form) on the handle's connection.
+    LegacyStatus openTable(const TableInfo* table, TableHandle** handle, ErrorTextBuffer error);
+    // Closes the table when the place holds one and clears it; kLegacyOk for nothing to close.
+    LegacyStatus closeTable(TableHandle** handle, ErrorTextBuffer error);
+    LegacyStatus describeTable(TableHandle* handle, FieldList** description, ErrorTextBuffer error);
+    // Opens and describes; when the description fails the table is closed again and the
+    // description's status answered.
+    LegacyStatus openTableAndDescribe(const TableInfo* table, TableHandle** handle,
+                                      FieldList** description, ErrorTextBuffer error);
+    // Frees the description when the place holds one and clears it; kLegacyOk for nothing.
+    LegacyStatus freeTableDescription(FieldList** description, ErrorTextBuffer error);
+    // Frees the description, and once that succeeded closes the table.
+    LegacyStatus closeTableAndDescription(TableHandle** handle, FieldList** description,
+                                          ErrorTextBuffer error);
+    LegacyStatus freeIndexList(IndexList** indexes, ErrorTextBuffer error);
 
     // The refusal of a call while a rowset is open on the handle: 303, with a record carrying
     // message 10010 in the handle's language (none when the record cannot be allocated).
