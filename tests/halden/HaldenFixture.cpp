@@ -31,7 +31,11 @@ void HaldenTest::SetUp() {
     // read the test's interfaces file.
     hal_ctl_set_interfaces_file((directory_ / "interfaces").c_str());
     halden::overrideInterfacesFile((directory_ / "interfaces").string());
-    ASSERT_EQ(hal_ctl_create_server(kServer, (directory_ / "server").c_str()), 1);
+    clientCharacterSet_ = std::make_unique<n3vtest::ScopedVariable>(
+        "HALDEN_CLIENT_CHARSET", std::to_string(kTestCharacterSet).c_str());
+    ASSERT_EQ(hal_ctl_create_server_with_charset(kServer, (directory_ / "server").c_str(),
+                                                 kTestCharacterSet),
+              1);
     ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);
     ASSERT_EQ(hal_ctl_add_login(kServer, kUser, kPassword, kDatabase), 1);
     context_ = newContext();
@@ -47,6 +51,7 @@ void HaldenTest::TearDown() {
     hal_ctl_reset();
     hal_ctl_set_interfaces_file(nullptr);
     halden::overrideInterfacesFile("");
+    clientCharacterSet_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
 }

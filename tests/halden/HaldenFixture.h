@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "halden/client.h"
 #include "halden/control.h"
 
@@ -26,6 +28,11 @@ struct Step {
     int32_t answer;
     int32_t resultType;  // meaningful when answer is HAL_SUCCEED
 };
+
+// The test server keeps its texts in UTF-8 and the test's client sends and receives UTF-8, so
+// that the texts of the tests' sources are the texts the server holds; tests of character sets
+// make servers and clients of their own.
+inline constexpr int32_t kTestCharacterSet = 65001;
 
 class HaldenTest : public ::testing::Test {
   protected:
@@ -69,6 +76,7 @@ class HaldenTest : public ::testing::Test {
                               int32_t* id = nullptr);
 
     std::filesystem::path directory_;
+    std::unique_ptr<n3vtest::ScopedVariable> clientCharacterSet_;
     HalContext* context_ = nullptr;
     std::vector<HalContext*> contexts_;
 };

@@ -13,6 +13,7 @@
 #include "server/ServerDirectory.h"
 #include "server/Session.h"
 #include "server/SqlBatch.h"
+#include "values/CharacterSet.h"
 #include "values/ValueCodec.h"
 
 using namespace halden;
@@ -50,10 +51,17 @@ DB_EXPORT void hal_ctl_set_interfaces_file(const char* path) {
 }
 
 DB_EXPORT int32_t hal_ctl_create_server(const char* name, const char* directory) {
+    return hal_ctl_create_server_with_charset(name, directory, kDefaultServerCharacterSet);
+}
+
+DB_EXPORT int32_t hal_ctl_create_server_with_charset(const char* name, const char* directory,
+                                                     int32_t characterSet) {
     if (name == nullptr || directory == nullptr) return 0;
     std::string error;
-    return ServerDirectory::create(directory, error) && registerServer(name, directory, error) ? 1
-                                                                                               : 0;
+    return ServerDirectory::create(directory, error, characterSet) &&
+                   registerServer(name, directory, error)
+               ? 1
+               : 0;
 }
 
 DB_EXPORT int32_t hal_ctl_add_login(const char* server, const char* login, const char* password,

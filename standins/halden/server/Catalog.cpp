@@ -44,6 +44,7 @@ constexpr CatalogTable kCatalogTables[] = {
     // Created with master by the server directory; listed here for their catalog rows.
     {"sysdatabases", 30, nullptr, true},
     {"syslogins", 31, nullptr, true},
+    {"sysconfigures", 32, nullptr, true},
 };
 
 constexpr int32_t kFirstObjectId = 1000;

@@ -173,11 +173,20 @@ bool bindArguments(const ProcedureCall& call, const ProcedureDefinition& definit
             return false;
         }
         Value converted;
-        if (!convertToParameterType(*value, parameter.type, converted)) {
-            post(messages, message::kConversionFailed,
-                 "The value given for parameter '" + parameter.name + "' of procedure '" +
-                     procedure + "' has no form in its datatype.");
-            return false;
+        switch (convertToParameterType(*value, parameter.type, converted)) {
+            case EncodeOutcome::Written:
+                break;
+            case EncodeOutcome::Cut:
+                post(messages, message::kValueTooLong,
+                     "The value given for parameter '" + parameter.name + "' of procedure '" +
+                         procedure + "' is longer than its datatype " +
+                         declaredTypeText(parameter.type) + " holds.");
+                return false;
+            case EncodeOutcome::Failed:
+                post(messages, message::kConversionFailed,
+                     "The value given for parameter '" + parameter.name + "' of procedure '" +
+                         procedure + "' has no form in its datatype.");
+                return false;
         }
         frame.variables.push_back({parameter.name, std::move(converted), parameter.type});
     }

@@ -16,6 +16,9 @@ namespace halden {
 namespace {
 
 enum class OuterJoinUse { Refuse, AsEquality };
+// Whether the expression is a list of items that are grouped or made distinct: texts among them
+// are, without their trailing blanks.
+enum class Grouping { None, Items };
 
 constexpr std::string_view kJoinWords[] = {"natural", "left",  "right", "full",
                                            "inner",   "cross", "outer", "join"};
@@ -209,6 +212,10 @@ class QueryTranslator {
                 entries.push_back({scope.refs[item.ref].key, item.tokens});
             }
             if (!buildOuterJoinFrom(entries, pairs, from, reordered, error_)) return false;
+            for (const OuterJoinPair& pair : pairs) {
+                markNullable(scope.find(pair.inner));
+                if (pair.full) markNullable(scope.find(pair.preserved));
+            }
         } else {
             for (size_t k = 0; k < items.size(); ++k) {
                 if (k > 0) from.push_back(punctuationToken(','));
@@ -217,7 +224,8 @@ class QueryTranslator {
         }
 
         copy(begin, listBegin, out);
-        if (!selectList(listBegin, listEnd, out, scope, hints, reordered)) return false;
+        bool distinct = listBegin > begin + 1 && in_[begin + 1].isWord("distinct");
+        if (!selectList(listBegin, listEnd, out, scope, hints, reordered, distinct)) return false;
         if (fromAt != kNoToken) {
             out.push_back(in_[fromAt]);
             out.insert(out.end(), from.begin(), from.end());
@@ -240,9 +248,19 @@ class QueryTranslator {
             size_t at = clauses[c];
             if (at == kNoToken) continue;
             out.push_back(in_[at]);
-            if (!expression(at + 1, clauseEnd(at), out, &scope, OuterJoinUse::Refuse)) return false;
+            size_t from = at + 1;
+            bool groupBy = c == 2 && from < in_.size() && in_[from].isWord("by");
+            if (groupBy) out.push_back(in_[from++]);
+            if (!expression(from, clauseEnd(at), out, &scope, OuterJoinUse::Refuse,
+                            groupBy ? Grouping::Items : Grouping::None))
+                return false;
         }
         return true;
+    }
+
+    void markNullable(const TableRef* ref) {
+        if (ref != nullptr && !ref->derived)
+            context_.nullableTables.insert(ref->schema + "." + ref->table);
     }
 
     bool fromClause(size_t begin, size_t end, Scope& scope, std::vector<FromItem>& items) {
@@ -250,6 +268,7 @@ class QueryTranslator {
             FromItem item;
             size_t at = range.begin;
             item.ref = scope.refs.size();
+            bool outerItem = false;
             if (!tableReference(at, range.end, scope, item.tokens)) return false;
             while (at < range.end) {
                 size_t words = at;
@@ -260,6 +279,10 @@ class QueryTranslator {
                 }
                 if (at == words || !item.tokens.back().isWord("join")) return syntaxError(at);
                 item.single = false;
+                // An outer join written in the FROM: every table of the item may lack a row.
+                for (size_t w = words; w < at; ++w) {
+                    if (isOneOfWords(in_[w], {"left", "right", "full"})) outerItem = true;
+                }
                 if (!tableReference(at, range.end, scope, item.tokens)) return false;
                 if (at < range.end && in_[at].isWord("on")) {
                     item.tokens.push_back(in_[at++]);
@@ -283,6 +306,9 @@ class QueryTranslator {
                 }
             }
             if (!item.tokens.empty()) item.tokens.front().spaceBefore = true;
+            if (outerItem) {
+                for (size_t k = item.ref; k < scope.refs.size(); ++k) markNullable(&scope.refs[k]);
+            }
             items.push_back(std::move(item));
         }
         return true;
@@ -387,7 +413,7 @@ class QueryTranslator {
     }
 
     bool selectList(size_t begin, size_t end, TokenList& out, Scope& scope, bool hints,
-                    bool expandStars) {
+                    bool expandStars, bool distinct) {
         std::vector<ResultColumnHint> columns;
         bool known = hints;
         std::vector<TokenRange> ranges = splitAtCommas(in_, begin, end);
@@ -415,7 +441,7 @@ class QueryTranslator {
                 continue;
             }
             if (!expression(item.expression.begin, item.expression.end, out, &scope,
-                            OuterJoinUse::Refuse))
+                            OuterJoinUse::Refuse, distinct ? Grouping::Items : Grouping::None))
                 return false;
             if (item.alias) {
                 out.push_back(wordToken("AS"));
@@ -435,17 +461,26 @@ class QueryTranslator {
     }
 
     // Copies an expression, translating its subqueries and the outer-join operators an OR
-    // holds, giving convert the declared type of a date-time value, and putting the exact forms
-    // in place of arithmetic and sums of exact numbers.
-    bool expression(size_t begin, size_t end, TokenList& out, Scope* scope, OuterJoinUse use) {
+    // holds, giving convert the declared type of a date-time value, putting the exact forms in
+    // place of arithmetic and sums of exact numbers, and giving comparisons (and grouped items)
+    // the types of their operands.
+    bool expression(size_t begin, size_t end, TokenList& out, Scope* scope, OuterJoinUse use,
+                    Grouping grouping = Grouping::None) {
         Scope empty;
         Scope& types = scope != nullptr ? *scope : empty;
         ExpressionEdits edits;
         findConcatenations(context_, in_, begin, end, types, edits.concatenations);
         findExactArithmetic(context_, in_, begin, end, types, edits.exact);
+        if (!editTypedComparisons(context_, in_, begin, end, types, edits.exact, error_))
+            return false;
+        if (grouping == Grouping::Items) {
+            for (const TokenRange& item : splitAtCommas(in_, begin, end))
+                editTextCollation(context_, in_, item.begin, item.end, types, edits.exact);
+        }
         auto emit = [&out](const std::map<size_t, TokenList>& at, size_t i) {
             auto found = at.find(i);
-            if (found != at.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+            if (found != at.end())
+                out.insert(out.end(), found->second.begin(), found->second.end());
         };
         for (size_t i = begin; i < end; ++i) {
             emit(edits.exact.before, i);
@@ -457,7 +492,7 @@ class QueryTranslator {
 
     struct ExpressionEdits {
         std::set<size_t> concatenations;
-        ExactRewrites exact;
+        TokenEdits exact;
     };
 
     // Copies the token at `i`, or the unit that starts there (a subquery, a convert call),

@@ -24,8 +24,11 @@ class ServerDirectory {
     explicit ServerDirectory(std::string path) : path_(std::move(path)) {}
 
     // Makes the folder and master.db with its catalog when they are missing. master holds the
-    // login "sa" (the system administrator, suid 1) without a usable password until one is set.
-    static bool create(const std::string& path, std::string& error);
+    // login "sa" (the system administrator, suid 1) without a usable password until one is set,
+    // and the server's character set (a Windows code page), kept from its creation on.
+    static bool create(const std::string& path, std::string& error, int32_t characterSet = 1252);
+    // The character set its texts are kept in, in which declared lengths count bytes.
+    int32_t characterSet() const;
 
     const std::string& path() const { return path_; }
     std::string masterFile() const;

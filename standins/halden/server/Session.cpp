@@ -58,7 +58,9 @@ int authorizeStatement(void* context, int action, const char* first, const char*
 }
 
 Session::Session(ServerDirectory server, LoginRecord login)
-    : server_(std::move(server)), login_(std::move(login)) {}
+    : server_(std::move(server)),
+      login_(std::move(login)),
+      serverCharacterSet_(server_.characterSet()) {}
 
 Session::~Session() {
     interrupter_.attach(nullptr);

@@ -82,6 +82,12 @@ class Session {
         Session& session_;
     };
 
+    // The server's character set (its texts hold what it has, declared lengths count its bytes)
+    // and the client's, in which texts of char types are delivered.
+    int32_t serverCharacterSet() const { return serverCharacterSet_; }
+    int32_t clientCharacterSet() const { return clientCharacterSet_; }
+    void setClientCharacterSet(int32_t codePage) { clientCharacterSet_ = codePage; }
+
     // Long values longer than this are cut; "set textsize" changes it.
     int32_t textSize() const { return textSize_; }
     void setTextSize(int32_t bytes) { textSize_ = bytes > 0 ? bytes : kDefaultTextSize; }
@@ -116,6 +122,8 @@ class Session {
     std::string currentDatabase_;
     std::vector<std::string> attached_;
     int32_t textSize_ = kDefaultTextSize;
+    int32_t serverCharacterSet_;
+    int32_t clientCharacterSet_ = 65001;  // the server's own sessions read and write UTF-8
     int32_t openStatements_ = 0;
     bool internalAttach_ = false;
     std::optional<ServerMessage> functionError_;

@@ -14,6 +14,7 @@ struct FieldList;
 struct IndexList;
 struct LegacyLogonOptions;
 struct LegacyLogonRecord;
+struct SqlTextRecord;
 struct TableHandle;
 struct TableNameInfo;
 
@@ -139,3 +140,10 @@ LegacyStatus DB_API SQLGetIndexList(TableHandle* table, FieldList* fields, Index
                                     ErrorTextBuffer error);
 // Frees an IndexList (null accepted) and clears the pointer. kLegacyOk.
 LegacyStatus DB_API SQLFreeIndexList(IndexList** indexes, ErrorTextBuffer error);
+
+// --- SQL text ---
+
+// Frees and clears the display texts of a query at offsets 0, 4, 10, 14, 18, 22 and 30; for the
+// mode text "GROUPBY" also those at 26, 40 and 44, and the mode text becomes empty. kLegacyOk,
+// also for a null record. An entry without a slot in the table.
+LegacyStatus DB_API SQLFreeQueryText(SqlTextRecord* record, char* mode, ErrorTextBuffer error);
