@@ -34,12 +34,6 @@ constexpr const char* kNotAdoptedCondition =
 // Strings up to this many characters are expected to come in a buffer of the host's.
 constexpr uint32_t kLongStringChars = 256;
 
-SWCharString widen(const char* text, uint32_t codePage) {
-    if (text == nullptr) return SWCharString();
-    const std::optional<std::u16string> wide = WideText(text, codePage);
-    return wide ? SWCharString(wide->c_str()) : SWCharString();
-}
-
 bool isEmptyName(const char* name) { return name == nullptr || name[0] == '\0'; }
 
 // The name a field is found by: its summary item's once the rowset built them, else its
@@ -69,7 +63,7 @@ uint32_t fieldByName(const DbRowsetHandle& rowset, const FieldRef& ref, uint32_t
     for (uint32_t j = 0; j < rowset.fieldCount; ++j) {
         const char* name = fieldNameOf(rowset, j);
         if (!builtItems && rowset.columnEntries[j] == nullptr) continue;
-        if (wanted.collate(widen(name, codePage)) == 0) return j;
+        if (wanted.collate(WideString(name, codePage)) == 0) return j;
     }
     if (!builtItems) {
         const int32_t position = ParseExprColumnIndex(base);
@@ -111,12 +105,12 @@ DbError locate(const DbRowsetHandle& rowset, uint32_t i, const FieldRef& ref,
     binding.statementNumber = statement;
     binding.columnEntry = entry;
     const FieldList& description = *rowset.descriptions[statement];
-    const SWCharString entryName = widen(entry->name, codePage);
+    const SWCharString entryName = WideString(entry->name, codePage);
     uint32_t selectedBefore = 0;
     uint32_t sameNameBefore = 0;
     for (uint16_t c = 0; c < description.fieldCount; ++c) {
         const FieldDescription& column = description.fields[c];
-        const bool sameName = widen(column.name, codePage).compareNoCase(entryName) == 0;
+        const bool sameName = WideString(column.name, codePage).compareNoCase(entryName) == 0;
         if (sameName && sameNameBefore == ref.occurrence) {
             binding.nullIndicator =
                 const_cast<uint16_t*>(rowset.nullIndicators[statement].data()) + selectedBefore;

@@ -42,13 +42,6 @@ constexpr int32_t kFieldNotFoundLine = 334;
 // The largest selected row or key buffer the legacy records can describe (16-bit sizes).
 constexpr uint32_t kMaxRowBytes = 0xFFFF;
 
-// Narrow text as a wide string in `codePage`; a null text is empty.
-SWCharString widen(const char* text, uint32_t codePage) {
-    if (text == nullptr) return SWCharString();
-    const std::optional<std::u16string> wide = WideText(text, codePage);
-    return wide ? SWCharString(wide->c_str()) : SWCharString();
-}
-
 bool isEmptyName(const char* name) { return name == nullptr || name[0] == '\0'; }
 
 uint32_t rowBytesOf(const FieldDescription& column) {
@@ -266,7 +259,7 @@ LegacyStatus DbRowsetHandle::bindFields(FieldInfo* const* fields, uint32_t count
     const SWCharString& alias = tableAliases[statement];
     std::vector<SWCharString> columnNames;
     for (uint16_t c = 0; c < description->fieldCount; ++c)
-        columnNames.push_back(widen(description->fields[c].name, codePage));
+        columnNames.push_back(WideString(description->fields[c].name, codePage));
 
     uint32_t offset = 0;
     for (uint32_t j = 0; j < count; ++j) {
