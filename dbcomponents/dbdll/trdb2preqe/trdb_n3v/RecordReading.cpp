@@ -57,7 +57,7 @@ DbError readByKey(DbRowsetHandle& rowset, uint32_t request, const FetchInfo* inf
     uint16_t recordRead = 1;
     std::fill(rowset.nullIndicators[0].begin(), rowset.nullIndicators[0].end(), 0);
     const LegacyStatus status = g_preQEN3VDll.SQLReadRecordByKey(
-        rowset.owner()->connection(), rowset.tableHandles[0], bufferOf(rowset.keyValue),
+        rowset.connection(), rowset.tableHandles[0], bufferOf(rowset.keyValue),
         static_cast<uint32_t>(rowset.keyValue.size()), rowset.keyDatatype,
         static_cast<int16_t>(rowset.newKeyFlag), bufferOf(rowset.rowBuffers[0]),
         bufferOf(rowset.nullIndicators[0]), bufferOf(rowset.keyBuffers[0]),
@@ -76,7 +76,7 @@ DbError readNext(DbRowsetHandle& rowset, uint32_t request, const FetchInfo* info
         std::fill(rowset.nullIndicators[i].begin(), rowset.nullIndicators[i].end(), 0);
         uint32_t unused = 0;
         LegacyStatus status = kLegacyOk;
-        ConnectionRecord* connection = rowset.owner()->connection();
+        ConnectionRecord* connection = rowset.connection();
         if (g_preQEN3VDll.SQLReadRecordEx != nullptr) {
             // The last statement reads the computed columns too.
             const bool last = i + 1 == rowset.statementCount;

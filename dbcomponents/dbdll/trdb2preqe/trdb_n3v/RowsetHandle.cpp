@@ -159,6 +159,10 @@ DbRowsetHandle::~DbRowsetHandle() {
     FreeLegacyNodeTree(&executeOptions.selectionTree);
 }
 
+ConnectionRecord* DbRowsetHandle::connection() const {
+    return owner_ != nullptr ? owner_->connection() : nullptr;
+}
+
 SWCharString DbRowsetHandle::language() const {
     return owner_ != nullptr ? owner_->language() : SWCharString();
 }
@@ -386,7 +390,7 @@ LegacyStatus DbRowsetHandle::updateKeyFromFilter(const SelectionNode* selection,
 }
 
 LegacyStatus DbRowsetHandle::cancel(ErrorTextBuffer error) {
-    if (g_preQEN3VDll.SQLCancelQuery == nullptr) return kLegacyOk;
+    if (g_preQEN3VDll.SQLCancelQuery == nullptr || owner_ == nullptr) return kLegacyOk;
     return g_preQEN3VDll.SQLCancelQuery(owner_->connection(), owner_->logonRecord(),
                                         tableHandles.data(), descriptions.data(),
                                         static_cast<uint16_t>(statementCount), 0, error);

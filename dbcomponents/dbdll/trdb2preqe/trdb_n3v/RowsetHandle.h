@@ -11,6 +11,7 @@
 #include "olddb/ExecuteOptions.h"
 #include "olddb/LegacyTypes.h"
 
+class ConnectionRecord;
 class DbServerHandle;
 struct ExtParamList;
 struct FieldDescription;
@@ -63,6 +64,8 @@ class DbRowsetHandle {
     static void clearFieldFlags(FieldList* description);
 
     DbServerHandle* owner() const { return owner_; }
+    // The owner's connection, which runs the statements; null without an owner.
+    ConnectionRecord* connection() const;
     // The language of the owner's logon, empty without an owner.
     MorlibKQ500::SWCharString language() const;
 
