@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "LoggerMachine.h"
 #include "SampleSession.h"
 #include "halden/control.h"
 #include "host/FieldText.h"
@@ -549,6 +551,65 @@ TEST_F(SampleQuery, N3vhostPrintsTheWorkedExample) {
               "10\t150.00\tAdams Hardware\n13\t1999.99\tGrüner Markt\n12\t250.50\tO'Brien & "
               "Sons\n");
     EXPECT_EQ(run.errors, "");
+}
+
+// Each value read is traced at level 30, made from the row's value also when the host's buffer
+// holds only its legacy part.
+class TracedQuery : public SampleQuery {
+  protected:
+    void SetUp() override {
+        machine_.emplace(scratch_, "logger");
+        machine_->install(trloggertest::kFullLogger);
+        machine_->writeHive(trloggertest::LoggerSettings().withLevel(30));
+        SampleQuery::SetUp();
+    }
+    void TearDown() override {
+        SampleQuery::TearDown();
+        machine_.reset();
+    }
+
+    std::optional<trloggertest::LoggerMachine> machine_;
+};
+
+TEST_F(TracedQuery, EachValueReadIsTracedWithItsTextSizeAndType) {
+    const auto order = query({"--table", "sales.dbo.orders=orders", "--table",
+                              "sales.dbo.customers=customers", "--field", "orders.id", "--field",
+                              "orders.orderdate", "--field", "customers.name", "--link",
+                              "orders.custid=customers.id", "--where", "orders.id = 13"});
+    ASSERT_EQ(execute(order->description()), kDbOk) << takeErrorCode();
+    // The date-time into an 8-byte buffer of the host's: its day and seconds only.
+    uint32_t when[2] = {};
+    FieldBindingRequest request;
+    request.field.mode = kFieldRefByPosition;
+    request.field.position = 2;
+    request.buffer = when;
+    request.bufferSize = sizeof when;
+    request.valueType = kDbTypeDateTime;
+    uint16_t usingClientInfo = 0;
+    DbBindingHandle* date = nullptr;
+    ASSERT_EQ(bindEx_(rowset_, &request, &usingClientInfo, &date, &error_), kDbOk);
+    bindings_.push_back(date);
+    ASSERT_EQ(usingClientInfo, 1);
+    DbBindingHandle* id = bindPosition(1);
+    DbBindingHandle* name = bindPosition(3);
+    uint16_t isNull = 0;
+    uint32_t type = 0, ownership = 0;
+    int first = 0, second = 0;
+    ASSERT_EQ(readRecordEx_(rowset_, kReadNextRecord, 0, nullptr, &date, &first, &second, 1,
+                            &isNull, &type, &ownership, &error_),
+              kDbOk);
+    EXPECT_EQ(when[0], 2459427u);  // 2021-08-01
+    EXPECT_EQ(valueText(id), "13");
+    EXPECT_EQ(valueText(name), "Grüner Markt");
+
+    std::vector<std::string> traced;
+    for (const trlogger::LogRecord& record : machine_->records("RuntimeInfoToLogfile"))
+        if (record.size() > 3 && record[3].rfind("At DbReadFieldValue. Data=", 0) == 0)
+            traced.push_back(record[1] + ":" + record[2] + " " + record[3].substr(26));
+    ASSERT_EQ(traced.size(), 3u);
+    EXPECT_EQ(traced[0], "trdb_n3v:2190 8/1/21 8:00:00 AM,size=8,type=15");
+    EXPECT_EQ(traced[1], "trdb_n3v:2190 13,size=4,type=4");
+    EXPECT_EQ(traced[2], "trdb_n3v:2190 Grüner Markt,size=82,type=11");
 }
 
 }  // namespace
