@@ -29,7 +29,14 @@ void storeDateRecord(void* target, int32_t day, int32_t seconds) {
 }
 
 void copyText(const void* rowValue, void* target, uint32_t size, uint32_t codePage) {
-    const std::optional<std::u16string> wide = WideText(static_cast<const char*>(rowValue), codePage);
+    const auto* text = static_cast<const char*>(rowValue);
+    const uint32_t capacity = size / sizeof(char16_t);
+    // Straight into the target when the whole text fits, as it does in a buffer made for it.
+    if (MultiByteToWide(static_cast<char16_t*>(target), text, capacity, codePage) != nullptr) {
+        if (capacity != 0) static_cast<char16_t*>(target)[capacity - 1] = 0;
+        return;
+    }
+    const std::optional<std::u16string> wide = WideText(text, codePage);
     CopyWideBoundedTerminated(static_cast<char16_t*>(target), wide ? wide->c_str() : nullptr,
                               size / sizeof(char16_t));
 }

@@ -100,12 +100,11 @@ DbError readNext(DbRowsetHandle& rowset, uint32_t request, const FetchInfo* info
     return kDbOk;
 }
 
-DbError readRecord(DbRowsetHandle* rowset, uint32_t request, const FetchInfo* info,
+// The reads below run in the calling thread's language, which each export sets once.
+DbError readRecord(DbRowsetHandle& rowset, uint32_t request, const FetchInfo* info,
                    ErrorInfoEntry** error) {
-    if (rowset == nullptr) return kDbMissingArgument;
-    g_preQEN3VDll.SetLanguage(rowset->language());
-    return rowset->sequentialMode == 0 ? readByKey(*rowset, request, info, error)
-                                       : readNext(*rowset, request, info, error);
+    return rowset.sequentialMode == 0 ? readByKey(rowset, request, info, error)
+                                      : readNext(rowset, request, info, error);
 }
 
 // The trace of a value read: its text made from the row's value in the host's form (an adopted
@@ -180,12 +179,7 @@ DbError readLongValue(DbRowsetHandle& rowset, const DbBindingHandle& binding, Db
 
 DbError readFieldValue(DbRowsetHandle* rowset, DbBindingHandle* binding, void** value,
                        uint32_t valueSize, uint16_t* isNull, uint32_t* valueType,
-                       uint32_t* ownership, ErrorInfoEntry** error) {
-    const uint32_t codePage = GetCurrentCodePage();
-    if (rowset == nullptr || binding == nullptr || value == nullptr || isNull == nullptr ||
-        valueType == nullptr || ownership == nullptr)
-        return kDbMissingArgument;
-    g_preQEN3VDll.SetLanguage(rowset->language());
+                       uint32_t* ownership, uint32_t codePage, ErrorInfoEntry** error) {
     const FieldShape shape = FieldShapeOf(*binding);
     const DbValueType type = shape.type;
     *valueType = type;
@@ -229,11 +223,12 @@ DbError readRecordEx(DbRowsetHandle* rowset, uint32_t request, const FetchInfo* 
                      DbBindingHandle** bindings, void* notRead1, void* notRead2, uint32_t count,
                      uint16_t* isNull, uint32_t* valueType, uint32_t* ownership,
                      ErrorInfoEntry** error) {
+    const uint32_t codePage = GetCurrentCodePage();
     if (rowset == nullptr || bindings == nullptr || notRead1 == nullptr || notRead2 == nullptr ||
         isNull == nullptr || valueType == nullptr || ownership == nullptr)
         return kDbMissingArgument;
     g_preQEN3VDll.SetLanguage(rowset->language());
-    const DbError read = readRecord(rowset, request, info, error);
+    const DbError read = readRecord(*rowset, request, info, error);
     if (read != kDbOk) return read;
     for (uint32_t index = 0; index < count; ++index) {
         DbBindingHandle* binding = bindings[index];
@@ -244,7 +239,7 @@ DbError readRecordEx(DbRowsetHandle* rowset, uint32_t request, const FetchInfo* 
         if (binding->callerBuffer == nullptr) continue;
         const DbError code =
             readFieldValue(rowset, binding, &binding->callerBuffer, binding->callerBufferSize,
-                           &isNull[index], &valueType[index], &ownership[index], error);
+                           &isNull[index], &valueType[index], &ownership[index], codePage, error);
         if (code != kDbOk) return code;
     }
     return kDbOk;
@@ -256,7 +251,11 @@ extern "C" DB_EXPORT DbError DB_API DbReadRecord(DbRowsetHandle* rowset, uint32_
                                                  uint32_t notRead, const FetchInfo* info,
                                                  ErrorInfoEntry** error) {
     (void)notRead;
-    return GuardDbExport([&] { return readRecord(rowset, request, info, error); });
+    return GuardDbExport([&] {
+        if (rowset == nullptr) return kDbMissingArgument;
+        g_preQEN3VDll.SetLanguage(rowset->language());
+        return readRecord(*rowset, request, info, error);
+    });
 }
 
 extern "C" DB_EXPORT DbError DB_API DbReadRecordEx(DbRowsetHandle* rowset, uint32_t request,
@@ -281,7 +280,12 @@ extern "C" DB_EXPORT DbError DB_API DbReadFieldValue(DbRowsetHandle* rowset,
     (void)notRead1;
     (void)notRead2;
     return GuardDbExport([&] {
+        const uint32_t codePage = GetCurrentCodePage();
+        if (rowset == nullptr || binding == nullptr || value == nullptr || isNull == nullptr ||
+            valueType == nullptr || ownership == nullptr)
+            return kDbMissingArgument;
+        g_preQEN3VDll.SetLanguage(rowset->language());
         return readFieldValue(rowset, binding, value, valueSize, isNull, valueType, ownership,
-                              error);
+                              codePage, error);
     });
 }
