@@ -132,6 +132,10 @@ TEST(PreQEN3VDll, BindingStoresTheLegacyDriversEntries) {
     EXPECT_EQ(table.SQLCloseQuery, &::SQLCloseQuery);
     EXPECT_EQ(table.SQLGetThreadSafety, &::SQLGetThreadSafety);
     EXPECT_EQ(table.SQLReadRecordByKey, &::SQLReadRecordByKey);
+    EXPECT_EQ(table.SQLGetParamValues, &::SQLGetParamValues);
+    EXPECT_EQ(table.SQLFreeParamValues, &::SQLFreeParamValues);
+    EXPECT_EQ(table.SQLGetProcParameters, &::SQLGetProcParameters);
+    EXPECT_EQ(table.SQLFreeProcParameters, &::SQLFreeProcParameters);
     EXPECT_EQ(table.SQLGetIndexSupport, &::SQLGetIndexSupport);
     EXPECT_EQ(table.SQLSetLanguage, &::SQLSetLanguage);
     expectEmptyEntriesEmpty(table);

@@ -61,6 +61,8 @@ class ServerHandleTables : public ::testing::Test {
     void runSql(const char* sql) {
         char error[512] = {};
         ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql, error, sizeof error), 1) << error;
+        // The handle's login uses what the server made.
+        ASSERT_EQ(hal_ctl_grant_all_to_public(kServer, kDatabase), 1);
     }
 
     static TableInfo tableInfo(char16_t* serverName, uint32_t tableType) {

@@ -142,6 +142,11 @@ void HaldenTest::query(HalCommand* command, const std::string& sql) {
 }
 
 void HaldenTest::runSql(const std::string& sql) {
+    runSqlWithoutGrants(sql);
+    ASSERT_EQ(hal_ctl_grant_all_to_public(kServer, kDatabase), 1);
+}
+
+void HaldenTest::runSqlWithoutGrants(const std::string& sql) {
     char error[512];
     ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql.c_str(), error, sizeof error), 1)
         << sql << ": " << error;

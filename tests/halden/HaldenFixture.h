@@ -54,8 +54,11 @@ class HaldenTest : public ::testing::Test {
     std::vector<int32_t> resultTypes(HalCommand* command, const std::string& sql);
     // Sends, and steps to the first row result (failing the test when there is none).
     void query(HalCommand* command, const std::string& sql);
-    // Runs statements in the test database as the server itself.
+    // Runs statements in the test database as the server itself; what the database then holds
+    // is granted to public, so that the test's login may use it (tests of permissions use
+    // runSqlWithoutGrants).
     void runSql(const std::string& sql);
+    void runSqlWithoutGrants(const std::string& sql);
 
     // Sends, and reads the first row result: every value bound as NUL-terminated text ("NULL"
     // for a null), and the columns' descriptions. The command's other results are cancelled.

@@ -52,6 +52,10 @@ TEST_F(SampleTest, ReportLogsInToSalesAndSeesWhatIsGranted) {
                           {"getorders", "dbo", "P"},
                           {"order_details", "dbo", "U"},
                           {"orders", "dbo", "U"}}));
+    // What was granted is all it may do: no row goes.
+    EXPECT_EQ(failure(connection_, command_, "DELETE FROM sales.dbo.orders"),
+              "DELETE permission denied on object orders, database sales, owner dbo.");
+    EXPECT_EQ(rows(command_, "SELECT count(*) FROM sales.dbo.orders"), (Rows{{"4"}}));
     // A wrong password is refused.
     HalConnection* wrong = newConnection("report", "report-sample");
     EXPECT_EQ(ct_connect(wrong, "sample", HAL_NUL_TERMINATED), HAL_FAIL);

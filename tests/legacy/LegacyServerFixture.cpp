@@ -56,6 +56,7 @@ void LegacyServerTest::runSql(const std::string& sql, const char* server) {
     char error[512] = {};
     ASSERT_EQ(hal_ctl_run_sql(server, kDatabase, sql.c_str(), error, sizeof error), 1)
         << sql << ": " << error;
+    ASSERT_EQ(hal_ctl_grant_all_to_public(server, kDatabase), 1);
 }
 
 std::vector<std::string> LegacyServerTest::commandsReceived(

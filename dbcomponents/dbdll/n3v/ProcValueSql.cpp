@@ -86,7 +86,7 @@ LegacyStatus AppendProcValueSql(std::string& sql, const ProcValue& value, ProcVa
         return kLegacyOk;
     }
     if (!hasForm(value.sqlType)) {
-        if (value.value != nullptr) return kLegacyBadArgument;
+        if (value.value != nullptr && value.length > 0) return kLegacyBadArgument;
         sql += kNull;
         return kLegacyOk;
     }

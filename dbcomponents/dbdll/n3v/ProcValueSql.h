@@ -42,7 +42,7 @@ ProcValue ProcValueOf(const ExtParamInfo& parameter);
 // single quotes with its quotes doubled (LVARCHAR, CHAR, VARCHAR, DATE, TIME, TIMESTAMP); binary
 // as "0x" and its hexadecimal digits; numbers and decimal texts bare. Missing values are written
 // as their type's text of no value ("0", "0.0", the date masks quoted, an empty text), and a
-// missing value of a type without a form (0) as NULL. Refused with kLegacyBadArgument, `sql`
+// missing (or empty) value of a type without a form (0) as NULL. Refused with kLegacyBadArgument, `sql`
 // unchanged: a NUMERIC or DECIMAL text that is not one numeral, a binary text of anything but
 // hexadecimal digits, a value of a type without a form, a fixed-size value shorter than its type.
 LegacyStatus AppendProcValueSql(std::string& sql, const ProcValue& value, ProcValueRules rules);

@@ -202,6 +202,19 @@ class QueryTranslator {
                 joined[k] = true;
             }
         }
+        // A restriction on one inner table alone is part of its join.
+        InnerRestrictions restrictions;
+        for (size_t k = 0; k < conjuncts.size() && !pairs.empty(); ++k) {
+            if (joined[k]) continue;
+            std::optional<std::string> table = soleTableOf(conjuncts[k], scope);
+            if (!table || !isInnerTable(*table, pairs)) continue;
+            TokenList condition;
+            if (!expression(conjuncts[k].begin, conjuncts[k].end, condition, &scope,
+                            OuterJoinUse::Refuse))
+                return false;
+            restrictions[*table].push_back(std::move(condition));
+            joined[k] = true;
+        }
         TokenList from;
         bool reordered = false;
         if (!pairs.empty()) {
@@ -211,7 +224,8 @@ class QueryTranslator {
                     return fail("Outer joins of the WHERE cannot be mixed with JOIN in the FROM.");
                 entries.push_back({scope.refs[item.ref].key, item.tokens});
             }
-            if (!buildOuterJoinFrom(entries, pairs, from, reordered, error_)) return false;
+            if (!buildOuterJoinFrom(entries, pairs, restrictions, from, reordered, error_))
+                return false;
             for (const OuterJoinPair& pair : pairs) {
                 markNullable(scope.find(pair.inner));
                 if (pair.full) markNullable(scope.find(pair.preserved));
@@ -256,6 +270,56 @@ class QueryTranslator {
                 return false;
         }
         return true;
+    }
+
+    static bool isInnerTable(const std::string& key, const std::vector<OuterJoinPair>& pairs) {
+        for (const OuterJoinPair& pair : pairs) {
+            if (!pair.full && strcasecmp(pair.inner.c_str(), key.c_str()) == 0) return true;
+        }
+        return false;
+    }
+
+    // The one table of the scope whose columns the conjunct reads, when it reads one table's
+    // alone; nothing when it reads several, none, a subquery or a name it cannot place.
+    std::optional<std::string> soleTableOf(TokenRange conjunct, Scope& scope) {
+        constexpr std::string_view kWords[] = {"and",  "or",      "not",  "null",   "is",
+                                               "like", "between", "in",   "escape", "case",
+                                               "when", "then",    "else", "end"};
+        std::optional<std::string> found;
+        auto note = [&](const std::string& key) {
+            if (found && strcasecmp(found->c_str(), key.c_str()) != 0) return false;
+            found = key;
+            return true;
+        };
+        for (size_t i = conjunct.begin; i < conjunct.end; ++i) {
+            const Token& token = in_[i];
+            if (token.isPunctuation('(') && i + 1 < conjunct.end && isSelectStart(in_[i + 1]))
+                return std::nullopt;
+            if (!isNameToken(token) || isOneOfWords(token, kWords)) continue;
+            ObjectName name;
+            if (!readObjectName(in_, i, conjunct.end, name)) return std::nullopt;
+            i = name.end - 1;
+            if (name.end < conjunct.end && in_[name.end].isPunctuation('(')) continue;  // a call
+            if (name.parts.size() > 2) return std::nullopt;
+            std::optional<std::string> key;
+            for (TableRef& ref : scope.refs) {
+                bool named = name.parts.size() == 2
+                                 ? strcasecmp(ref.key.c_str(), name.parts[0].c_str()) == 0
+                                 : hasColumn(ref, name.object());
+                if (!named) continue;
+                if (key) return std::nullopt;  // more than one table has it
+                key = ref.key;
+            }
+            if (!key || !note(*key)) return std::nullopt;
+        }
+        return found;
+    }
+
+    bool hasColumn(TableRef& ref, const std::string& column) {
+        for (const ColumnInfo& info : columnsOf(context_, ref)) {
+            if (strcasecmp(info.name.c_str(), column.c_str()) == 0) return true;
+        }
+        return false;
     }
 
     void markNullable(const TableRef* ref) {

@@ -109,6 +109,11 @@ bool ServerDirectory::addLogin(const std::string& name, const std::string& passw
         error = "a login needs a name";
         return false;
     }
+    DatabaseRecord found;
+    if (!defaultDatabase.empty() && !findDatabase(defaultDatabase, found)) {
+        error = "there is no database '" + defaultDatabase + "' to be the login's default";
+        return false;
+    }
     std::string hash = hashPassword(password);
     if (hash.empty()) {
         error = "the password could not be hashed";

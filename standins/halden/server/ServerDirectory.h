@@ -36,8 +36,8 @@ class ServerDirectory {
     std::string databaseFile(const std::string& name) const;
     bool hasMaster() const;
 
-    // A login with a salted hash of its password; the default database may be empty. Its suid
-    // goes to `suid` when given.
+    // A login with a salted hash of its password; the default database may be empty, else it
+    // must exist. Its suid goes to `suid` when given.
     bool addLogin(const std::string& name, const std::string& password,
                   const std::string& defaultDatabase, std::string& error,
                   int32_t* suid = nullptr) const;

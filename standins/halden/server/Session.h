@@ -12,6 +12,7 @@
 
 #include "Catalog.h"
 #include "Interrupter.h"
+#include "Permissions.h"
 #include "ServerDirectory.h"
 #include "ServerMessage.h"
 #include "SqliteHandle.h"
@@ -102,6 +103,21 @@ class Session {
     }
     std::optional<ServerMessage> takeFunctionError() { return std::exchange(functionError_, {}); }
 
+    // While one lives, the engine's reports of the uses a statement makes are kept in it: for
+    // the statements of the session's users, whose uses are checked before they run.
+    class UseLog {
+      public:
+        UseLog(Session& session, std::vector<ObjectUse>& uses) : session_(session) {
+            session_.uses_ = &uses;
+        }
+        ~UseLog() { session_.uses_ = nullptr; }
+        UseLog(const UseLog&) = delete;
+        UseLog& operator=(const UseLog&) = delete;
+
+      private:
+        Session& session_;
+    };
+
     // Statements prepared on the handle register here, so that "use" never closes under them.
     void statementOpened() { ++openStatements_; }
     void statementClosed() { --openStatements_; }
@@ -127,6 +143,7 @@ class Session {
     int32_t openStatements_ = 0;
     bool internalAttach_ = false;
     std::optional<ServerMessage> functionError_;
+    std::vector<ObjectUse>* uses_ = nullptr;
     Interrupter interrupter_;
 
     friend int authorizeStatement(void*, int, const char*, const char*, const char*, const char*);

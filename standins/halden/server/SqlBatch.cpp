@@ -212,7 +212,7 @@ StreamStep SqlBatch::startStatement(ResultHeader& header) {
             messages_.serverMessage(refusal);
             return failed(header);
         case CallForm::Call:
-            nested_ = startProcedure(call, session_, messages_, frame_ ? frame_->depth : 0);
+            nested_ = startProcedure(call, session_, messages_, frame_ ? &*frame_ : nullptr);
             if (nested_ == nullptr) return failed(header);
             nestedFailed_ = false;
             return nextResult(header);
@@ -251,17 +251,24 @@ bool SqlBatch::evaluateStatus(const TokenList& words, int32_t& status) {
         return false;
     }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(session_.handle(), translated.sql.c_str(),
-                           static_cast<int>(translated.sql.size()), &raw, nullptr) != SQLITE_OK) {
-        engineError(sqlite3_errcode(session_.handle()));
+    std::vector<ObjectUse> uses;
+    int rc = SQLITE_OK;
+    {
+        Session::UseLog log(session_, uses);
+        rc = sqlite3_prepare_v2(session_.handle(), translated.sql.c_str(),
+                                static_cast<int>(translated.sql.size()), &raw, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        engineError(rc);
         return false;
     }
     StatementHandle statement(raw);
+    if (!checkObjectUses(session_, uses, &*frame_, messages_)) return false;
     if (!bindParameters(statement.get(), translated)) {
         engineError(sqlite3_errcode(session_.handle()));
         return false;
     }
-    int rc = sqlite3_step(statement.get());
+    rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE) engineError(rc);
         return rc == SQLITE_DONE;
@@ -284,8 +291,13 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
     sqlite3* database = session_.handle();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(database, translated.sql.c_str(),
+    std::vector<ObjectUse> uses;
+    int rc = SQLITE_OK;
+    {
+        Session::UseLog log(session_, uses);
+        rc = sqlite3_prepare_v2(database, translated.sql.c_str(),
                                 static_cast<int>(translated.sql.size()), &raw, &tail);
+    }
     if (rc != SQLITE_OK) return statementFailed(rc, header);
     if (raw == nullptr) return nextResult(header);  // nothing but comments
     statement_.reset(raw);
@@ -300,6 +312,8 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
             }
         }
     }
+    if (!checkObjectUses(session_, uses, frame_ ? &*frame_ : nullptr, messages_))
+        return failed(header);
     if (!bindParameters(statement_.get(), translated))
         return statementFailed(sqlite3_errcode(database), header);
     rc = sqlite3_step(statement_.get());

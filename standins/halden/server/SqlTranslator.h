@@ -35,7 +35,8 @@ struct ProcedureFrame {
     };
     std::vector<Variable> variables;
     std::string database;
-    int32_t depth = 1;  // procedures running, this one included
+    int32_t depth = 1;     // procedures running, this one included
+    int32_t ownerUid = 0;  // its owner's user in its database: the objects it uses freely
 };
 
 inline constexpr const char* kEveryTable = "*";

@@ -51,6 +51,12 @@ int32_t hal_ctl_create_database(const char* server, const char* database);
 int32_t hal_ctl_run_sql(const char* server, const char* database, const char* sql, char* error,
                         int32_t errorLength);
 
+/* Grants every permission on every table, view and procedure the database has now (select,
+   insert, update and delete; execute) to public, as its owner does: for fixtures whose logins
+   read and write what the fixture made. Permissions are enforced for every user but an object's
+   owner and sa. */
+int32_t hal_ctl_grant_all_to_public(const char* server, const char* database);
+
 /* ---- What the server received ---- */
 
 /* Connections count from 1 in the order ct_con_alloc made them since the last reset. */
