@@ -156,7 +156,10 @@ DbRowsetHandle::~DbRowsetHandle() {
     }
     FreeSummaryItems(&summaryItems, fieldCount);
     hostFree(columnMap);
-    FreeLegacyNodeTree(&executeOptions.selectionTree);
+    // The options record is packed: its tree pointer is copied out, never pointed at.
+    SelectionTreeNode* tree = executeOptions.selectionTree;
+    FreeLegacyNodeTree(&tree);
+    executeOptions.selectionTree = nullptr;
 }
 
 ConnectionRecord* DbRowsetHandle::connection() const {
@@ -426,10 +429,12 @@ LegacyStatus DbRowsetHandle::execute(QueryDescription* query, const BuildOptions
     }
     const uint16_t indexSupport = g_preQEN3VDll.GetIndexSupport();
     ExecuteRecords records;
-    if (sequentialMode != 0 && query->recordSelection != nullptr)
+    if (sequentialMode != 0 && query->recordSelection != nullptr) {
+        SelectionTreeNode* tree = nullptr;
         ConvertRecordSelection(query->recordSelection, &records.selection.items,
-                               &records.selection.count, indexSupport,
-                               &executeOptions.selectionTree);
+                               &records.selection.count, indexSupport, &tree);
+        executeOptions.selectionTree = tree;
+    }
     if (query->sortCount > 0) {
         records.sort = NewSortList(static_cast<uint16_t>(query->sortCount));
         if (records.sort == nullptr) fail(kLegacyOutOfMemory);
