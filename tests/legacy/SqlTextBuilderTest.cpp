@@ -11,8 +11,10 @@
 
 #include "SqlTextFixture.h"
 #include "n3v/ClauseOutput.h"
+#include "n3v/LanguageStore.h"
 #include "n3v/LegacyHeap.h"
 #include "n3v/MemoFile.h"
+#include "n3v/LanguageModule.h"
 #include "n3v/SqlClauses.h"
 #include "olddb/LegacyEntryPoints.h"
 #include "olddb/RowsetRecord.h"
@@ -248,6 +250,27 @@ TEST_F(SqlTextBuilderTest, TheWritersFollowTheirRules) {
     }
 }
 
+// The alias character and the link operators come from the language's library, which carries
+// them in every language as they are.
+TEST_F(SqlTextBuilderTest, EveryLanguageWritesTheSameText) {
+    TestTable details("sales.dbo.order details", "order details",
+                      std::vector<TestColumn>{{"qty"}});
+    for (const char* language : {"EN", "DE", "ZH_CN"}) {
+        g_languageStore.SetLanguage(language);
+        query_ = TestQuery();
+        query_.addTable(details);
+        query_.addTable(*customers_);
+        query_.link(details, *customers_, {{"qty", "id"}}, kLookupRightOuter);
+        EXPECT_EQ(executed(),
+                  "SELECT order_details.qty, customers.name FROM sales.dbo.order details "
+                  "order_details, sales.dbo.customers customers WHERE order_details.qty =* "
+                  "customers.id")
+            << language;
+        // German and Chinese came from their own libraries.
+        EXPECT_EQ(CurrentLanguageModule() == languages_->owner(), language[0] == 'E') << language;
+    }
+}
+
 TEST_F(SqlTextBuilderTest, TableNamesBecomeAliasesInPlace) {
     TestTable details("sales.dbo.order details", "order details",
                       std::vector<TestColumn>{{"qty"}});
@@ -413,8 +436,11 @@ TEST_F(SqlTextBuilderTest, EachTableGetsARowsetRecordOfItsColumns) {
     EXPECT_NE(record->memoFiles[1]->handle(), platform::kNoFile);
     EXPECT_EQ(record->recordsRead, 0u);
     EXPECT_EQ(record->reserved20, 0);
-    EXPECT_EQ(record->keyText, nullptr);
-    EXPECT_EQ(record->keyField, nullptr);
+    // Pointers of the packed record are compared as copies, never bound where they lie.
+    const char* keyText = record->keyText;
+    const FieldDescription* keyField = record->keyField;
+    EXPECT_EQ(keyText, nullptr);
+    EXPECT_EQ(keyField, nullptr);
     for (uint8_t byte : record->reserved34) EXPECT_EQ(byte, 0);
     EXPECT_EQ(record->procedureFieldCount, 0);
     EXPECT_EQ(record->recordEstimate, 0);
@@ -609,25 +635,23 @@ TEST_F(SqlTextBuilderTest, TheDisplayKeywordsFollowDistinct) {
 
 TEST(SqlQueryText, FreeingReleasesTheTextsOfItsMode) {
     SqlTextRecord record;
-    char* SqlTextRecord::*const all[] = {
-        &SqlTextRecord::selectKeyword, &SqlTextRecord::selectList,  &SqlTextRecord::fromKeyword,
-        &SqlTextRecord::fromList,      &SqlTextRecord::whereKeyword, &SqlTextRecord::whereText,
-        &SqlTextRecord::orderByKeyword, &SqlTextRecord::orderByList, &SqlTextRecord::groupByKeyword,
-        &SqlTextRecord::groupByList};
-    for (auto field : all) record.*field = HeapCopyText("text");
+    const SqlTextField all[] = {
+        kSelectKeywordField, kSelectListField,     kFromKeywordField,    kFromListField,
+        kWhereKeywordField,  kWhereTextField,      kOrderByKeywordField, kOrderByListField,
+        kGroupByKeywordField, kGroupByListField};
+    for (SqlTextField field : all) SetSqlText(record, field, HeapCopyText("text"));
     char other[] = "ORDERBY";
     EXPECT_EQ(SQLFreeQueryText(&record, other, nullptr), kLegacyOk);
     EXPECT_STREQ(other, "ORDERBY");
-    for (auto field : all) {
-        const bool kept = field == &SqlTextRecord::orderByKeyword ||
-                          field == &SqlTextRecord::groupByKeyword ||
-                          field == &SqlTextRecord::groupByList;
-        EXPECT_EQ(record.*field != nullptr, kept);
+    for (SqlTextField field : all) {
+        const bool kept = field == kOrderByKeywordField || field == kGroupByKeywordField ||
+                          field == kGroupByListField;
+        EXPECT_EQ(GetSqlText(record, field) != nullptr, kept) << field;
     }
     char mode[] = "GROUPBY";
     EXPECT_EQ(SQLFreeQueryText(&record, mode, nullptr), kLegacyOk);
     EXPECT_STREQ(mode, "");
-    for (auto field : all) EXPECT_EQ(record.*field, nullptr);
+    for (SqlTextField field : all) EXPECT_EQ(GetSqlText(record, field), nullptr) << field;
     EXPECT_EQ(SQLFreeQueryText(nullptr, mode, nullptr), kLegacyOk);
 }
 

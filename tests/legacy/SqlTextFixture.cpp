@@ -256,6 +256,8 @@ void SqlTextTest::SetUp() {
     LegacyAttachTest::SetUp();
     if (HasFatalFailure()) return;
     languages_ = std::make_unique<LanguageFolder>(scratch_.path() / "driver");
+    languages_->add("N4VSTde.so");
+    languages_->add("N4VSTzh.so");
     g_resDllCache.Init(languages_->owner(), "N4VST");
     g_languageStore.SetLanguage("EN");
 }

@@ -160,7 +160,7 @@ struct BuildResult {
 BuildResult BuildQuery(TestQuery& query, uint16_t layout);
 
 // The fixture of the tests that need the driver's strings: the calling thread's language is
-// English, served by the driver's own resources.
+// English, served by the driver's own resources; the German and Chinese libraries lie beside it.
 class SqlTextTest : public LegacyAttachTest {
   protected:
     void SetUp() override;

@@ -53,27 +53,27 @@ void reserveFor(ClauseOutput& output, size_t length) {
 // and FROM lists always). False when one cannot be made; those made are released then.
 bool makeEmptyRecordTexts(const QueryLengths& lengths, SqlTextRecord& record) {
     struct Text {
-        char* SqlTextRecord::*field;
+        SqlTextField field;
         bool wanted;
     };
     const Text texts[] = {
-        {&SqlTextRecord::selectList, true},
-        {&SqlTextRecord::fromList, true},
-        {&SqlTextRecord::whereText, lengths.links != 0 || lengths.selection != 0},
-        {&SqlTextRecord::orderByList, lengths.orderBy != 0},
-        {&SqlTextRecord::groupByList, lengths.groupBy != 0},
+        {kSelectListField, true},
+        {kFromListField, true},
+        {kWhereTextField, lengths.links != 0 || lengths.selection != 0},
+        {kOrderByListField, lengths.orderBy != 0},
+        {kGroupByListField, lengths.groupBy != 0},
     };
     for (const Text& text : texts) {
         if (!text.wanted) continue;
         char* empty = HeapCopyText("");
         if (empty != nullptr) {
-            record.*text.field = empty;
+            SetSqlText(record, text.field, empty);
             continue;
         }
         for (const Text& made : texts) {
             if (made.field == text.field) break;
-            HeapRelease(record.*made.field);
-            record.*made.field = nullptr;
+            HeapRelease(GetSqlText(record, made.field));
+            SetSqlText(record, made.field, nullptr);
         }
         return false;
     }

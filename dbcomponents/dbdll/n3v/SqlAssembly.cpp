@@ -48,17 +48,17 @@ void trimTrailingBlanks(std::string& text) {
 
 // Replaces the record's text `field` by a C heap copy of `text`; false when memory runs out
 // (the old text is kept then).
-bool replaceText(SqlTextRecord& record, char* SqlTextRecord::*field, const std::string& text) {
+bool replaceText(SqlTextRecord& record, SqlTextField field, const std::string& text) {
     char* copy = HeapCopyText(text.c_str(), text.size());
     if (copy == nullptr) return false;
-    HeapRelease(record.*field);
-    record.*field = copy;
+    HeapRelease(GetSqlText(record, field));
+    SetSqlText(record, field, copy);
     return true;
 }
 
-void releaseText(SqlTextRecord& record, char* SqlTextRecord::*field) {
-    HeapRelease(record.*field);
-    record.*field = nullptr;
+void releaseText(SqlTextRecord& record, SqlTextField field) {
+    HeapRelease(GetSqlText(record, field));
+    SetSqlText(record, field, nullptr);
 }
 
 std::string joinedConditions(const QueryClauses& clauses, const char* connector) {
@@ -69,20 +69,17 @@ std::string joinedConditions(const QueryClauses& clauses, const char* connector)
 }
 
 LegacyStatus assembleDisplay(const QueryClauses& clauses, SqlTextRecord& record) {
-    if (!replaceText(record, &SqlTextRecord::selectList, clauses.select) ||
-        !replaceText(record, &SqlTextRecord::fromList, clauses.from))
+    if (!replaceText(record, kSelectListField, clauses.select) ||
+        !replaceText(record, kFromListField, clauses.from))
         return kLegacyOutOfMemory;
     if (clauses.links.empty() && clauses.selection.empty()) {
-        releaseText(record, &SqlTextRecord::whereText);
-    } else if (!replaceText(record, &SqlTextRecord::whereText,
-                            joinedConditions(clauses, kDisplayAnd))) {
+        releaseText(record, kWhereTextField);
+    } else if (!replaceText(record, kWhereTextField, joinedConditions(clauses, kDisplayAnd))) {
         return kLegacyOutOfMemory;
     }
-    if (!clauses.groupBy.empty() &&
-        !replaceText(record, &SqlTextRecord::groupByList, clauses.groupBy))
+    if (!clauses.groupBy.empty() && !replaceText(record, kGroupByListField, clauses.groupBy))
         return kLegacyOutOfMemory;
-    if (!clauses.orderBy.empty() &&
-        !replaceText(record, &SqlTextRecord::orderByList, clauses.orderBy))
+    if (!clauses.orderBy.empty() && !replaceText(record, kOrderByListField, clauses.orderBy))
         return kLegacyOutOfMemory;
     return kLegacyOk;
 }
@@ -137,15 +134,15 @@ LegacyStatus SetDisplayKeywords(uint16_t layout, SqlTextRecord* record,
     if (record == nullptr) return kLegacyBadArgument;
     if (layout == 0) return kLegacyOk;
     struct Keyword {
-        char* SqlTextRecord::*field;
+        SqlTextField field;
         const char* text;
     };
     const Keyword keywords[] = {
-        {&SqlTextRecord::selectKeyword, distinct(options) ? kDisplaySelectDistinct : kDisplaySelect},
-        {&SqlTextRecord::fromKeyword, kDisplayFrom},
-        {&SqlTextRecord::whereKeyword, kDisplayWhere},
-        {&SqlTextRecord::orderByKeyword, kDisplayOrderBy},
-        {&SqlTextRecord::groupByKeyword, kDisplayGroupBy},
+        {kSelectKeywordField, distinct(options) ? kDisplaySelectDistinct : kDisplaySelect},
+        {kFromKeywordField, kDisplayFrom},
+        {kWhereKeywordField, kDisplayWhere},
+        {kOrderByKeywordField, kDisplayOrderBy},
+        {kGroupByKeywordField, kDisplayGroupBy},
     };
     char* made[5] = {};
     for (size_t i = 0; i < 5; ++i) {
@@ -154,7 +151,7 @@ LegacyStatus SetDisplayKeywords(uint16_t layout, SqlTextRecord* record,
         for (char* text : made) HeapRelease(text);
         return kLegacyOutOfMemory;
     }
-    for (size_t i = 0; i < 5; ++i) (*record).*keywords[i].field = made[i];
+    for (size_t i = 0; i < 5; ++i) SetSqlText(*record, keywords[i].field, made[i]);
     record->selectList = nullptr;
     record->reserved8 = 0;
     record->fromList = nullptr;
@@ -212,15 +209,12 @@ void BlankControlCharacters(std::string& statement) {
 LegacyStatus DB_API SQLFreeQueryText(SqlTextRecord* record, char* mode, ErrorTextBuffer error) {
     (void)error;
     if (record == nullptr) return kLegacyOk;
-    for (char* SqlTextRecord::*field :
-         {&SqlTextRecord::selectKeyword, &SqlTextRecord::selectList, &SqlTextRecord::fromKeyword,
-          &SqlTextRecord::fromList, &SqlTextRecord::whereKeyword, &SqlTextRecord::whereText,
-          &SqlTextRecord::orderByList})
+    for (SqlTextField field : {kSelectKeywordField, kSelectListField, kFromKeywordField,
+                               kFromListField, kWhereKeywordField, kWhereTextField,
+                               kOrderByListField})
         releaseText(*record, field);
     if (mode == nullptr || std::strcmp(mode, kGroupByMode) != 0) return kLegacyOk;
-    for (char* SqlTextRecord::*field : {&SqlTextRecord::orderByKeyword,
-                                        &SqlTextRecord::groupByKeyword,
-                                        &SqlTextRecord::groupByList})
+    for (SqlTextField field : {kOrderByKeywordField, kGroupByKeywordField, kGroupByListField})
         releaseText(*record, field);
     mode[0] = '\0';
     return kLegacyOk;

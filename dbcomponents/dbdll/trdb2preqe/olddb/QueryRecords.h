@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct FieldList;
 
@@ -190,3 +191,27 @@ static_assert(offsetof(SqlTextRecord, procedureFlag) == 34);
 static_assert(offsetof(SqlTextRecord, reserved36) == 36);
 static_assert(offsetof(SqlTextRecord, groupByKeyword) == 40);
 static_assert(offsetof(SqlTextRecord, groupByList) == 44);
+
+// A text of the display record, named by its offset. The record is packed, so its pointers may
+// lie off their alignment: they are read and written as bytes, never through a reference.
+using SqlTextField = size_t;
+inline constexpr SqlTextField kSelectKeywordField = offsetof(SqlTextRecord, selectKeyword);
+inline constexpr SqlTextField kSelectListField = offsetof(SqlTextRecord, selectList);
+inline constexpr SqlTextField kFromKeywordField = offsetof(SqlTextRecord, fromKeyword);
+inline constexpr SqlTextField kFromListField = offsetof(SqlTextRecord, fromList);
+inline constexpr SqlTextField kWhereKeywordField = offsetof(SqlTextRecord, whereKeyword);
+inline constexpr SqlTextField kWhereTextField = offsetof(SqlTextRecord, whereText);
+inline constexpr SqlTextField kOrderByKeywordField = offsetof(SqlTextRecord, orderByKeyword);
+inline constexpr SqlTextField kOrderByListField = offsetof(SqlTextRecord, orderByList);
+inline constexpr SqlTextField kGroupByKeywordField = offsetof(SqlTextRecord, groupByKeyword);
+inline constexpr SqlTextField kGroupByListField = offsetof(SqlTextRecord, groupByList);
+
+inline char* GetSqlText(const SqlTextRecord& record, SqlTextField field) {
+    char* text;
+    std::memcpy(&text, reinterpret_cast<const unsigned char*>(&record) + field, sizeof text);
+    return text;
+}
+
+inline void SetSqlText(SqlTextRecord& record, SqlTextField field, char* text) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&record) + field, &text, sizeof text);
+}
