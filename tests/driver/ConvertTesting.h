@@ -164,6 +164,13 @@ class Description {
     FieldList list_;
 };
 
+// A field of a packed legacy record as a value: the checks take their arguments by reference,
+// and a packed field may lie where no reference to it can.
+template <typename Value>
+Value copyOf(Value value) {
+    return value;
+}
+
 // A narrow text of a legacy record, null reading as "(null)".
 inline std::string narrow(const char* text) {
     return text != nullptr ? std::string(text) : std::string("(null)");

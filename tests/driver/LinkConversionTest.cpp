@@ -17,6 +17,7 @@
 namespace {
 
 using converttesting::Description;
+using converttesting::copyOf;
 using converttesting::HostQuery;
 using MorlibKQ500::SWCharString;
 using treetesting::HostTree;
@@ -100,10 +101,10 @@ TEST_F(LinkConversion, ALeftOuterLinkOfTwoEqualitiesIsOneRecord) {
     EXPECT_EQ(converted.status, 0u);
     ASSERT_EQ(converted.count, 1u);
     const LinkRecord& record = *converted.links[0];
-    EXPECT_EQ(record.fromTable, ordersColumns_.list());
-    EXPECT_EQ(record.toTable, customersColumns_.list());
+    EXPECT_EQ(copyOf(record.fromTable), ordersColumns_.list());
+    EXPECT_EQ(copyOf(record.toTable), customersColumns_.list());
     EXPECT_EQ(pairsOf(record), "1-0 2-1");
-    EXPECT_EQ(record.lookupType, kLookupLeftOuter);
+    EXPECT_EQ(copyOf(record.lookupType), kLookupLeftOuter);
     EXPECT_EQ(converted.from, std::vector<uint32_t>{0});
     EXPECT_EQ(converted.to, std::vector<uint32_t>{1});
     EXPECT_EQ(converted.tooMany, 0u);
@@ -143,7 +144,7 @@ TEST_F(LinkConversion, EachComparisonGivesItsLookupTypeOrIsRefused) {
             continue;
         }
         ASSERT_EQ(converted.count, 1u);
-        EXPECT_EQ(converted.links[0]->lookupType, c.lookupType);
+        EXPECT_EQ(copyOf(converted.links[0]->lookupType), c.lookupType);
         EXPECT_EQ(pairsOf(*converted.links[0]), "1-0");
     }
 }
@@ -220,8 +221,8 @@ TEST_F(LinkConversion, TenPairsFitAndAnEleventhSetsTheTooManyFlag) {
         EXPECT_EQ(converted.status, 0u);
         EXPECT_EQ(converted.tooMany, pairs > 10 ? 1u : 0u);
         ASSERT_EQ(converted.count, 1u);
-        EXPECT_EQ(converted.links[0]->pairCount, 10u);
-        EXPECT_EQ(converted.links[0]->fromFields[9], 9u);
+        EXPECT_EQ(copyOf(converted.links[0]->pairCount), 10u);
+        EXPECT_EQ(copyOf(converted.links[0]->fromFields[9]), 9u);
     }
 }
 
@@ -290,11 +291,11 @@ TEST_F(LinkConversion, KeyColumnsAreLaidOutByWhatTheKeyReaderWrites) {
     const uint16_t offsets[] = {0, 4, 16, 24, 26};
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(from.column(i).keyField, 1u);
-        EXPECT_EQ(from.column(i).keyOffset, offsets[i]);
+        EXPECT_EQ(copyOf(from.column(i).keyField), 1u);
+        EXPECT_EQ(copyOf(from.column(i).keyOffset), offsets[i]);
     }
-    EXPECT_EQ(from.list()->keySize, 32u);
-    EXPECT_EQ(from.list()->keyFieldCount, 5u);
+    EXPECT_EQ(copyOf(from.list()->keySize), 32u);
+    EXPECT_EQ(copyOf(from.list()->keyFieldCount), 5u);
 }
 
 TEST_F(LinkConversion, AKeyBufferPast65535BytesIsRefused) {

@@ -18,6 +18,7 @@
 
 namespace {
 
+using converttesting::copyOf;
 using converttesting::HostQuery;
 using converttesting::narrow;
 
@@ -245,7 +246,7 @@ TEST_F(SelectionConversion, EachOperatorGivesItsRangesOrNothing) {
         }
         ASSERT_EQ(converted.count, 1u);
         EXPECT_EQ(rangesOf(*converted.items[0]), c.ranges);
-        EXPECT_EQ(converted.items[0]->valueType, c.fieldType);
+        EXPECT_EQ(copyOf(converted.items[0]->valueType), c.fieldType);
         EXPECT_EQ(treeOf(converted.tree), "0");
     }
 }
@@ -270,7 +271,7 @@ TEST_F(SelectionConversion, AnItemNamesItsFieldTableAndLength) {
         ASSERT_EQ(converted.count, 1u);
         EXPECT_EQ(narrow(converted.items[0]->fieldName), "name");
         EXPECT_EQ(narrow(converted.items[0]->tableAlias), c.alias);
-        EXPECT_EQ(converted.items[0]->length, c.length);
+        EXPECT_EQ(copyOf(converted.items[0]->length), c.length);
     }
 }
 
@@ -406,10 +407,12 @@ TEST_F(SelectionConversion, TimeOperandsBecomeTheirSecondsOfTheDay) {
 
     EXPECT_EQ(NarrowTimeOperands(item), 0u);
     const SelectionRange first = ranges[0];
-    ASSERT_NE(first.lower, nullptr);
-    EXPECT_EQ(first.lower, first.upper) << "one value for both bounds, as before";
-    EXPECT_EQ(*static_cast<const int32_t*>(first.lower), 3600);
-    EXPECT_EQ(ranges[1].lower, second) << "only the first range is narrowed";
+    const void* lower = first.lower;
+    const void* upper = first.upper;
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(lower, upper) << "one value for both bounds, as before";
+    EXPECT_EQ(*static_cast<const int32_t*>(lower), 3600);
+    EXPECT_EQ(copyOf(ranges[1].lower), second) << "only the first range is narrowed";
     DestroySelectionItem(item);
 
     SelectionItem noRanges{nullptr, nullptr, kDbTypeTime, 0, 1, 0, nullptr};
