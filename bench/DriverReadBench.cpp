@@ -40,15 +40,17 @@ double seconds(Clock::duration elapsed) { return std::chrono::duration<double>(e
 // The raw loop: one pass over the rows, or a negative time when it fails.
 double rawPass() {
     bench::Session session;
-    if (!session.open()) return -1;
-    char buffer[256];
+    if (!session.open(false)) return -1;
+    char buffer[bench::kTextRoom];
     const Clock::time_point start = Clock::now();
     if (!session.startQuery()) return -1;
     int rows = 0;
-    while (session.fetch()) {
+    while (session.fetch() == 1) {
         for (int32_t column = 1; column <= bench::kColumns; ++column) {
             int32_t received = 0;
-            session.done(ct_get_data(session.command, column, buffer, sizeof buffer, &received));
+            const int32_t answer = session.completed(
+                ct_get_data(session.command, column, buffer, sizeof buffer, &received));
+            if (answer != HAL_END_OF_COLUMN && answer != HAL_END_OF_DATA) return -1;
         }
         ++rows;
     }

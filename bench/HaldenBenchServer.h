@@ -1,6 +1,6 @@
 // HaldenBenchServer.h - the server the Halden benchmarks read: one table "wide" of 100 000 rows of
 // 10 columns of the common datatypes, made once a run in a folder of its own, and a raw client
-// session on it as the driver's connection reads: ct_fetch, then ct_get_data column by column.
+// session on it, synchronous or asynchronous, every answer waited for as the driver waits.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ namespace bench {
 
 inline constexpr int kRows = 100000;
 inline constexpr int kColumns = 10;
+inline constexpr int32_t kTextRoom = 256;
 inline constexpr const char* kServer = "benchserver";
 inline constexpr const char* kDatabase = "bench";
 inline constexpr const char* kLogin = "bench";
@@ -63,18 +64,17 @@ inline BenchServer& server() {
     return instance;
 }
 
-// A client connection with its command, synchronous or asynchronous as the driver's would be.
+// A client connection with its command, synchronous or asynchronous as the driver's may be.
 struct Session {
     HalContext* context = nullptr;
     HalConnection* connection = nullptr;
     HalCommand* command = nullptr;
     bool asynchronous = false;
 
-    bool open(bool async = false) {
-        asynchronous = async;
+    bool open(bool withAsynchronousIo) {
         char user[] = "bench";
-        int32_t io = HAL_IO_ASYNCHRONOUS;
-        int32_t reportCompletions = 0;
+        asynchronous = withAsynchronousIo;
+        int32_t mode = HAL_IO_ASYNCHRONOUS, polled = 0;
         return cs_ctx_alloc(HAL_VERSION_CURRENT, &context) == HAL_SUCCEED &&
                ct_init(context, HAL_VERSION_CURRENT) == HAL_SUCCEED &&
                ct_con_alloc(context, &connection) == HAL_SUCCEED &&
@@ -82,11 +82,11 @@ struct Session {
                             nullptr) == 1 &&
                ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_PASSWORD, user, HAL_NUL_TERMINATED,
                             nullptr) == 1 &&
+               (!asynchronous || (ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_NETWORK_IO,
+                                               &mode, HAL_UNUSED, nullptr) == 1 &&
+                                  ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_POLL_SUPPRESSED,
+                                               &polled, HAL_UNUSED, nullptr) == 1)) &&
                ct_connect(connection, kServer, HAL_NUL_TERMINATED) == HAL_SUCCEED &&
-               (!async || (ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_NETWORK_IO, &io,
-                                        HAL_UNUSED, nullptr) == HAL_SUCCEED &&
-                           ct_con_props(connection, HAL_ACTION_SET, HAL_PROP_POLL_SUPPRESSED,
-                                        &reportCompletions, HAL_UNUSED, nullptr) == HAL_SUCCEED)) &&
                ct_cmd_alloc(connection, &command) == HAL_SUCCEED;
     }
     ~Session() {
@@ -94,30 +94,33 @@ struct Session {
         cs_ctx_drop(context);
     }
 
-    // The answer of a call, once it is done: on an asynchronous connection a pending call is
-    // waited for, as the driver's pending check does.
-    int32_t done(int32_t status) const {
-        if (!asynchronous || status != HAL_PENDING) return status;
-        HalCommand* completed = nullptr;
-        int32_t id = 0;
-        int32_t outcome = status;
-        const int32_t polled =
-            ct_poll(nullptr, connection, HAL_NO_TIME_LIMIT, nullptr, &completed, &id, &outcome);
-        return polled == HAL_SUCCEED ? outcome : HAL_FAIL;
+    // The answer of a call, waited for in asynchronous mode as the driver waits: a poll of the
+    // connection without a time limit.
+    int32_t completed(int32_t answer) {
+        if (!asynchronous || answer != HAL_PENDING) return answer;
+        HalCommand* done = nullptr;
+        int32_t id = 0, status = 0;
+        if (ct_poll(nullptr, connection, HAL_NO_TIME_LIMIT, nullptr, &done, &id, &status) !=
+            HAL_SUCCEED)
+            return HAL_FAIL;
+        return status;
     }
 
     bool startQuery() {
         int32_t type = 0;
-        return done(ct_cancel(nullptr, command, HAL_CANCEL_ALL)) == HAL_SUCCEED &&
+        return completed(ct_cancel(nullptr, command, HAL_CANCEL_ALL)) == HAL_SUCCEED &&
                ct_command(command, HAL_LANGUAGE_COMMAND, kQuery, HAL_NUL_TERMINATED, HAL_UNUSED) ==
                    HAL_SUCCEED &&
-               done(ct_send(command)) == HAL_SUCCEED &&
-               done(ct_results(command, &type)) == HAL_SUCCEED && type == HAL_RESULT_ROWS;
+               completed(ct_send(command)) == HAL_SUCCEED &&
+               completed(ct_results(command, &type)) == HAL_SUCCEED && type == HAL_RESULT_ROWS;
     }
 
-    bool fetch() {
+    // The next row: 1 read, 0 at the end, -1 for any other answer.
+    int fetch() {
         int32_t rows = 0;
-        return done(ct_fetch(command, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows)) == HAL_SUCCEED;
+        int32_t answer = completed(ct_fetch(command, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows));
+        if (answer == HAL_SUCCEED) return 1;
+        return answer == HAL_END_OF_DATA ? 0 : -1;
     }
 };
 

@@ -143,8 +143,10 @@ TEST_F(QueryExecutionTest, TheEstimateAsksAboveItsThresholdOnly) {
         const Texts statements(texts.begin() + static_cast<ptrdiff_t>(sentBefore), texts.end());
         if (c.status == kLegacyOk) {
             EXPECT_EQ(statements, (Texts{kWorkedCount, kWorkedStatement})) << c.name;
-            for (const auto& table : tables_)
-                EXPECT_EQ(table->handle()->rowset->recordEstimate, c.estimate) << c.name;
+            for (const auto& table : tables_) {
+                const uint16_t estimate = table->handle()->rowset->recordEstimate;
+                EXPECT_EQ(estimate, c.estimate) << c.name;
+            }
         } else {
             EXPECT_EQ(statements, Texts{kWorkedCount}) << c.name << ": nothing sent";
         }
@@ -174,7 +176,8 @@ TEST_F(QueryExecutionTest, AFailedEstimateLetsTheQueryRunWithoutOne) {
     EXPECT_EQ(execute(query), kLegacyOk) << utf8(takeError());
     EXPECT_EQ(sent(), (Texts{kWorkedCount, kWorkedStatement}));
     EXPECT_TRUE(frontEnd_.messageBoxes().empty());
-    EXPECT_EQ(tables_[0]->handle()->rowset->recordEstimate, 0);
+    const uint16_t estimate = tables_[0]->handle()->rowset->recordEstimate;
+    EXPECT_EQ(estimate, 0);
 }
 
 TEST_F(QueryExecutionTest, NeitherTheDisplayLayoutNorAnEstimateSwitchedOffCounts) {
@@ -184,8 +187,9 @@ TEST_F(QueryExecutionTest, NeitherTheDisplayLayoutNorAnEstimateSwitchedOffCounts
     estimateAbove(0);
     EXPECT_EQ(execute(query, 1, 1), kLegacyOk) << utf8(takeError());
     EXPECT_EQ(sent(), Texts{kWorkedStatement});
-    ASSERT_NE(record_.selectList, nullptr);
-    EXPECT_STREQ(record_.selectList, "orders.id, orders.amount, customers.name");
+    const char* selectList = record_.selectList;
+    ASSERT_NE(selectList, nullptr);
+    EXPECT_STREQ(selectList, "orders.id, orders.amount, customers.name");
     EXPECT_NE(connection_->Command().handle(), nullptr) << "a fresh command waits";
 }
 
@@ -213,7 +217,8 @@ TEST_F(QueryExecutionTest, TheOlderEntryRunsTheSameQueryWithItsShorterRecords) {
                                parts.linkCount, 1, layout, &additions, &older, error_);
     };
     ASSERT_EQ(run(1), kLegacyOk) << utf8(takeError());
-    ASSERT_NE(older.selectKeyword, nullptr);
+    const char* selectKeyword = older.selectKeyword;
+    ASSERT_NE(selectKeyword, nullptr);
     EXPECT_STREQ(older.selectKeyword, "SELECT\r\n    ");
     EXPECT_STREQ(older.fromList, "sales.dbo.orders orders,\r\n    sales.dbo.customers customers");
     EXPECT_STREQ(older.whereText, "orders.custid = customers.id AND\r\n    orders.amount >= 100.");
@@ -231,7 +236,8 @@ TEST_F(QueryExecutionTest, TheOlderEntryRunsTheSameQueryWithItsShorterRecords) {
                             "sales.dbo.orders orders, sales.dbo.customers customers WHERE "
                             "orders.custid = customers.id AND orders.amount >= 100. AND "
                             "orders.id > 10 ORDER BY customers.name ASC"});
-    EXPECT_EQ(older.selectList, nullptr);
+    const char* selectList = older.selectList;
+    EXPECT_EQ(selectList, nullptr);
     EXPECT_EQ(readIds(*tables_[0]), (std::vector<int32_t>{13, 12}));
 }
 
@@ -251,8 +257,9 @@ TEST_F(QueryExecutionTest, AnAsynchronousStatementIsCollectedByCallsWithTheWaitF
     TestQuery query;
     orderIds(query);
     scriptSlowIds(300);
-    EXPECT_EQ(execute(query), kLegacyStillExecuting) << utf8(takeError());
+    // Nothing is pending yet: the first call with the wait flag builds and sends.
     query.options().waitFlag = 1;
+    EXPECT_EQ(execute(query), kLegacyStillExecuting) << utf8(takeError());
     std::vector<LegacyStatus> answers;
     for (int wait = 0; wait < kMaxWaits; ++wait) {
         answers.push_back(execute(query));

@@ -18,9 +18,7 @@ const char* const kCustomersAndOrders =
     "insert into orders values (10, 1, 150.00, \"Jan 5 2020 10:00:00\", 'first');"
     "insert into orders values (11, 1, 50.00, \"Feb 14 2020 09:15:30\", null);"
     "insert into orders values (12, 2, 250.50, \"Mar 3 2020 14:00:00\", 'rush');"
-    "insert into orders values (13, 4, 1999.99, \"Aug 1 2021 08:00:00\", 'abc  ');"
-    "grant select on customers to public;"
-    "grant select on orders to public";
+    "insert into orders values (13, 4, 1999.99, \"Aug 1 2021 08:00:00\", 'abc  ')";
 
 namespace {
 

@@ -23,7 +23,7 @@ constexpr uint32_t kMemoValueBytes = 65534;
 // A new unlocked block holding a copy of the bytes; null for no bytes or when memory runs out.
 platform::GlobalHandle CopyToGlobalBlock(const void* bytes, uint32_t length) {
     if (bytes == nullptr || length == 0) return nullptr;
-    platform::GlobalHandle block = platform::allocateGlobal(kBlobBlockFlags, length);
+    platform::GlobalHandle block = GlobalAllocate(kBlobBlockFlags, length);
     if (block == nullptr) return nullptr;
     void* copy = platform::lockGlobal(block);
     if (copy == nullptr) {
@@ -56,7 +56,7 @@ LegacyStatus readMemo(MemoFile& memo, const LongValueRef& reference, void** valu
 LegacyStatus readBlob(MemoFile& memo, const LongValueRef& reference, void** value) {
     *value = nullptr;
     const uint32_t length = reference.length;
-    platform::GlobalHandle scratch = platform::allocateGlobal(kBlobBlockFlags, length);
+    platform::GlobalHandle scratch = GlobalAllocate(kBlobBlockFlags, length);
     if (scratch == nullptr) return kLegacyOutOfMemory;
     void* bytes = platform::lockGlobal(scratch);
     uint32_t read = 0;

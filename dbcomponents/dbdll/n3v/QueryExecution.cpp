@@ -136,22 +136,22 @@ namespace {
 
 // The GROUP BY texts of the newer record: the older record has no room for them.
 void releaseGroupByTexts(SqlTextRecord& made) {
-    HeapRelease(made.groupByKeyword);
-    made.groupByKeyword = nullptr;
-    HeapRelease(made.groupByList);
-    made.groupByList = nullptr;
+    for (SqlTextField field : {kGroupByKeywordField, kGroupByListField}) {
+        HeapRelease(GetSqlText(made, field));
+        SetSqlText(made, field, nullptr);
+    }
 }
 
 // Every text of `made` that is not one the caller gave in `given`.
 void releaseTextsNotGiven(SqlTextRecord& made, const OlderSqlTextRecord& given) {
     SqlTextRecord caller{};
     std::memcpy(static_cast<void*>(&caller), &given, sizeof given);
-    for (char* SqlTextRecord::*field :
-         {&SqlTextRecord::selectKeyword, &SqlTextRecord::selectList, &SqlTextRecord::fromKeyword,
-          &SqlTextRecord::fromList, &SqlTextRecord::whereKeyword, &SqlTextRecord::whereText,
-          &SqlTextRecord::orderByKeyword, &SqlTextRecord::orderByList}) {
-        if (made.*field != caller.*field) HeapRelease(made.*field);
-        made.*field = nullptr;
+    for (SqlTextField field : {kSelectKeywordField, kSelectListField, kFromKeywordField,
+                               kFromListField, kWhereKeywordField, kWhereTextField,
+                               kOrderByKeywordField, kOrderByListField}) {
+        char* text = GetSqlText(made, field);
+        if (text != GetSqlText(caller, field)) HeapRelease(text);
+        SetSqlText(made, field, nullptr);
     }
     releaseGroupByTexts(made);
 }

@@ -8,12 +8,8 @@
 #include <string_view>
 
 #include "olddb/LegacyTypes.h"
+#include "olddb/SelectionRecords.h"
 
-// Markers that make a string value a pattern: the text after "TARSEL_LIKE" is a pattern with
-// '*' and '?' as wildcards and '\' quoting the character after it; the text after
-// "TARSEL_STARTWITH" is a prefix.
-inline constexpr std::string_view kLikeMarker = "TARSEL_LIKE";
-inline constexpr std::string_view kStartsWithMarker = "TARSEL_STARTWITH";
 
 // Value types with a literal form, beyond those the legacy types name.
 inline constexpr uint16_t kLegacySignedByte = 0;  // i8

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr std::string_view kLikeMarker = "TARSEL_LIKE";
-constexpr std::string_view kStartsWithMarker = "TARSEL_STARTWITH";
-
 // Numbers and currency reach the legacy driver in hundredths.
 constexpr uint16_t kScaleToHundredths = 1;
 constexpr double kHundredths = 100.0;

@@ -5,6 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+// Markers that make a string value a pattern: the text after "TARSEL_LIKE" is a pattern with
+// '*' and '?' as wildcards and '\' quoting the character after it; the text after
+// "TARSEL_STARTWITH" is a prefix. The driver interface puts them in, the SQL builder reads them.
+inline constexpr std::string_view kLikeMarker = "TARSEL_LIKE";
+inline constexpr std::string_view kStartsWithMarker = "TARSEL_STARTWITH";
 
 #pragma pack(push, 1)
 
