@@ -45,6 +45,7 @@ class SampleQuery : public e2e::SampleSession {
         bind(execute_, "DbExecuteQuery");
         bind(close_, "DbCloseRowset");
         bind(updateFilter_, "DbUpdateFilter");
+        bind(cancel_, "DbCancelQuery");
         bind(bind_, "DbBindToField");
         bind(bindEx_, "DbBindToFieldEx");
         bind(readRecord_, "DbReadRecord");
@@ -168,6 +169,7 @@ class SampleQuery : public e2e::SampleSession {
     decltype(&DbExecuteQuery) execute_ = nullptr;
     decltype(&DbCloseRowset) close_ = nullptr;
     decltype(&DbUpdateFilter) updateFilter_ = nullptr;
+    decltype(&DbCancelQuery) cancel_ = nullptr;
     decltype(&DbBindToField) bind_ = nullptr;
     decltype(&DbBindToFieldEx) bindEx_ = nullptr;
     decltype(&DbReadRecord) readRecord_ = nullptr;
@@ -258,6 +260,20 @@ TEST_F(SampleQuery, TheWorkedExampleRunsOnceAtATimeAndReadsItsRecordsByNameAndPo
     EXPECT_EQ(platform::test::openFileMappingCounts().files, filesBefore);
     ASSERT_EQ(execute(worked->description()), kDbOk);
     closeRowset();
+}
+
+TEST_F(SampleQuery, ACancelledQueryClosesAsAnyOther) {
+    const auto worked = query(kWorkedExample);
+    ASSERT_EQ(execute(worked->description()), kDbOk);
+    EXPECT_EQ(cancel_(server_, rowset_, &error_), kDbOk);
+    EXPECT_EQ(cancel_(nullptr, rowset_, &error_), kDbOk);
+    EXPECT_EQ(cancel_(server_, nullptr, &error_), kDbMissingArgument);
+    EXPECT_EQ(error_, nullptr);
+    closeRowset();
+    EXPECT_EQ(close_(nullptr, &error_), kDbOk);
+    // The connection takes the next query.
+    ASSERT_EQ(execute(worked->description()), kDbOk);
+    EXPECT_EQ(readAll({bindPosition(1)}), (std::vector<Record>{{"10"}, {"13"}, {"12"}}));
 }
 
 TEST_F(SampleQuery, AnExpressionIsReadWithTheLastTableLinkedFromItsKeyColumn) {
@@ -387,6 +403,23 @@ TEST_F(SampleQuery, KeyedReadingLooksUpEachNewKey) {
     EXPECT_EQ(takeErrorCode(), kDbFailed);
     // No selection stores no key.
     EXPECT_EQ(updateFilter_(rowset_, nullptr, &error_), kDbOk);
+}
+
+TEST_F(SampleQuery, AKeyOfSmallMoneyIsLookedUpInItsWholeLegacyForm) {
+    // A smallmoney column is declared with 4 bytes; its key value is the 8-byte double.
+    const auto byCredit = query({"--table", "sales.dbo.customers=customers", "--field",
+                                 "customers.id", "--where", "customers.credit = 1250.50"});
+    BuildOptions keyed;
+    keyed.keyedReading = 1;
+    ASSERT_EQ(execute(byCredit->description(), keyed), kDbOk) << takeErrorCode();
+    DbBindingHandle* id = bindPosition(1);
+    ASSERT_EQ(readRecord_(rowset_, kReadNextRecord, 0, nullptr, &error_), kDbOk);
+    EXPECT_EQ(valueText(id), "2");
+    const auto other = query({"--table", "sales.dbo.customers=customers", "--field",
+                              "customers.id", "--where", "customers.credit = 300.00"});
+    ASSERT_EQ(updateFilter_(rowset_, other->description()->recordSelection, &error_), kDbOk);
+    ASSERT_EQ(readRecord_(rowset_, kReadNextRecord, 0, nullptr, &error_), kDbOk);
+    EXPECT_EQ(valueText(id), "4");
 }
 
 TEST_F(SampleQuery, KeyedReadingIsGrantedOnlyForAKeyEveryRowMustMatch) {
