@@ -11,6 +11,9 @@
 #include "olddb/LegacyTypes.h"
 #include "platform/Abi.h"
 
+// The column an empty entry's argument describes (the prototypes declare the other records).
+struct FieldDescription;
+
 // The slot of an entry the legacy driver will provide but does not yet: it stays empty, and it
 // cannot be called, until the change that builds the entry gives the slot its prototype's type.
 struct UnbuiltEntryPoint;
@@ -71,8 +74,21 @@ using SQLOpenTableSlot = decltype(&SQLOpenTable);
 using SQLCloseTableSlot = decltype(&SQLCloseTable);
 using SQLExecuteQuerySlot = decltype(&SQLExecuteQuery);
 using SQLExecuteQueryExSlot = decltype(&SQLExecuteQueryEx);
-using SQLExecuteQueryEx2Slot = WordsEntry<24>;
-using SQLExecuteQueryLegacySlot = WordsEntry<15>;
+// Entry 20 takes the arguments of entry 19, its parameter list in a form of its own; entry 21
+// those of entry 18 without the sort list and the word after it.
+using SQLExecuteQueryEx2Slot = LegacyStatus(DB_API*)(
+    ConnectionRecord* connection, LegacyLogonRecord* logon, TableHandle** tables,
+    FieldList** fieldLists, void* parameters, SortList* sort, uint32_t unused, IndexList** indexes,
+    uint16_t tableCount, SelectionItem** items, uint16_t itemCount, LinkRecord** links,
+    uint16_t linkCount, int16_t execute, uint16_t layout, SqlClauseAdditions* additions,
+    SqlTextRecord* record, int16_t suppressSummaries, SummaryItem** summaries,
+    uint16_t summaryCount, GroupList* group, ExpressionItem** expressions,
+    uint16_t expressionCount, ExecuteOptions* options, ErrorTextBuffer error);
+using SQLExecuteQueryLegacySlot = LegacyStatus(DB_API*)(
+    ConnectionRecord* connection, LegacyLogonRecord* logon, TableHandle** tables,
+    FieldList** fieldLists, IndexList** indexes, uint16_t tableCount, SelectionItem** items,
+    uint16_t itemCount, LinkRecord** links, uint16_t linkCount, int16_t execute, uint16_t layout,
+    SqlClauseAdditions* additions, SqlTextRecord* record, ErrorTextBuffer error);
 using SQLReserved74Slot = ReservedEntry;
 using SQLCancelQuerySlot = decltype(&SQLCancelQuery);
 
@@ -120,7 +136,11 @@ using SQLFreeJoinTypesSlot = UnbuiltEntry;
 // index support and the calling thread's language. Entries 52, 53 and 54 are empty.
 using SQLGetThreadSafetySlot = decltype(&SQLGetThreadSafety);
 using SQLReadRecordByKeySlot = decltype(&SQLReadRecordByKey);
-using SQLConvertKeyValueSlot = WordsEntry<6>;
+// Entry 52 would write a key value of the selection into the key column's legacy form.
+using SQLConvertKeyValueSlot = LegacyStatus(DB_API*)(TableHandle* table, const void* value,
+                                                     uint32_t valueType, uint32_t bufferLength,
+                                                     FieldDescription* column, void* keyValue,
+                                                     ErrorTextBuffer error);
 using SQLGetInfoStringSlot = LegacyStatus(DB_API*)(ConnectionRecord* connection, char** text,
                                                    ErrorTextBuffer error);
 using SQLFreeInfoStringSlot = LegacyStatus(DB_API*)(char* text, ErrorTextBuffer error);
