@@ -12,6 +12,7 @@
 #include "LegacyText.h"
 #include "SqlLiterals.h"
 #include "TableAliases.h"
+#include "olddb/ValueBytes.h"
 
 namespace {
 
@@ -36,10 +37,8 @@ struct Bound {
 };
 
 DateTimeValue readDateTime(const void* value) {
-    DateTimeValue read;
-    std::memcpy(&read.day, value, sizeof read.day);
-    std::memcpy(&read.seconds, static_cast<const unsigned char*>(value) + 4, sizeof read.seconds);
-    return read;
+    const auto* words = static_cast<const unsigned char*>(value);
+    return DateTimeValue{LoadValue<uint32_t>(words), LoadValue<uint32_t>(words + 4)};
 }
 
 // The next second: true when the value could grow.
