@@ -85,6 +85,16 @@ void AppendSqlStringLiteral(std::string& sql, const char* text) {
     sql += '\'';
 }
 
+bool IsHexDigits(const char* text) {
+    if (text == nullptr) return false;
+    for (; *text != '\0'; ++text) {
+        const char c = *text;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex) return false;
+    }
+    return true;
+}
+
 size_t TrimTrailingBlanks(char* text) {
     if (text == nullptr) return 0;
     size_t length = std::strlen(text);
