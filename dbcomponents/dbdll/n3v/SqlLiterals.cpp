@@ -18,8 +18,6 @@ namespace {
 // The catalog's codes of varbinary and binary columns.
 constexpr int16_t kCatalogVarbinary = 37;
 constexpr int16_t kCatalogBinary = 45;
-// The client library's small date-time: minutes, no seconds.
-constexpr int16_t kSmallDateTimeDatatype = 13;
 
 constexpr int kSignificantDigits = 15;
 // The powers of ten of the first significant digit that are written without an exponent.
@@ -180,7 +178,7 @@ LegacyStatus LiteralText(uint16_t valueType, int16_t datatype, const void* value
         case kLegacyDateTime: {
             const auto* words = static_cast<const unsigned char*>(value);
             literal = dateTimeLiteral(LoadValue<uint32_t>(words), LoadValue<uint32_t>(words + 4),
-                                      datatype != kSmallDateTimeDatatype);
+                                      datatype != HAL_DT_SMALLDATETIME);
             return kLegacyOk;
         }
         case kLegacyString:
