@@ -61,8 +61,11 @@ void LegacyServerTest::runSql(const std::string& sql, const char* server) {
 
 std::vector<std::string> LegacyServerTest::commandsReceived(
     const ConnectionRecord& connection) const {
+    return commandsOf(hal_ctl_connection_id(connection.handle()));
+}
+
+std::vector<std::string> LegacyServerTest::commandsOf(int32_t id) {
     std::vector<std::string> texts;
-    const int32_t id = hal_ctl_connection_id(connection.handle());
     const int32_t count = hal_ctl_command_count(id);
     for (int32_t index = 1; index <= count; ++index) {
         char text[4096] = {};

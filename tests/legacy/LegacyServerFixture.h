@@ -42,6 +42,8 @@ class LegacyServerTest : public LegacyAttachTest {
     void runSql(const std::string& sql, const char* server = kServer);
     // The command texts the server received on the connection, in order.
     std::vector<std::string> commandsReceived(const ConnectionRecord& connection) const;
+    // The same of the stand-in's connection number `id` (1 the first made), which may be gone.
+    static std::vector<std::string> commandsOf(int32_t id);
     // Calls WaitForResults until it answers other than 15; the answers in order.
     std::vector<LegacyStatus> waitUntilDone(ConnectionRecord& connection);
 
