@@ -69,19 +69,19 @@ using SQLFreeTableListExSlot = WordsEntry<3>;
 // 16 to 23: tables and queries. Entries 20, 21 and 22 are empty.
 using SQLOpenTableSlot = decltype(&SQLOpenTable);
 using SQLCloseTableSlot = decltype(&SQLCloseTable);
-using SQLExecuteQuerySlot = UnbuiltEntry;
-using SQLExecuteQueryExSlot = UnbuiltEntry;
+using SQLExecuteQuerySlot = decltype(&SQLExecuteQuery);
+using SQLExecuteQueryExSlot = decltype(&SQLExecuteQueryEx);
 using SQLExecuteQueryEx2Slot = WordsEntry<24>;
 using SQLExecuteQueryLegacySlot = WordsEntry<15>;
 using SQLReserved74Slot = ReservedEntry;
-using SQLCancelQuerySlot = UnbuiltEntry;
+using SQLCancelQuerySlot = decltype(&SQLCancelQuery);
 
 // 24 to 35: records, long values, descriptions, index lists and parameter values. Entry 31 is
 // empty.
-using SQLReadRecordSlot = UnbuiltEntry;
-using SQLReadRecordExSlot = UnbuiltEntry;
-using SQLReadLongValueSlot = UnbuiltEntry;
-using SQLFreeLongValueSlot = UnbuiltEntry;
+using SQLReadRecordSlot = decltype(&SQLReadRecord);
+using SQLReadRecordExSlot = decltype(&SQLReadRecordEx);
+using SQLReadLongValueSlot = decltype(&SQLReadLongValue);
+using SQLFreeLongValueSlot = decltype(&SQLFreeLongValue);
 using SQLDescribeTableSlot = decltype(&SQLDescribeTable);
 using SQLDescribeProcedureSlot = decltype(&SQLDescribeProcedure);
 using SQLFreeTableDescriptionSlot = decltype(&SQLFreeTableDescription);
@@ -109,8 +109,8 @@ using SQLFreeForeignKeysSlot = WordsEntry<1>;
 // 42 to 49: server functions, expressions, closing queries, table information, join types.
 using SQLGetServerFunctionsSlot = UnbuiltEntry;
 using SQLFreeServerFunctionsSlot = UnbuiltEntry;
-using SQLParseExpressionSlot = UnbuiltEntry;
-using SQLCloseQuerySlot = UnbuiltEntry;
+using SQLParseExpressionSlot = decltype(&SQLParseExpression);
+using SQLCloseQuerySlot = decltype(&SQLCloseQuery);
 using SQLGetTableInfoSlot = decltype(&SQLGetTableInfo);
 using SQLFreeTableInfoSlot = decltype(&SQLFreeTableInfo);
 using SQLGetJoinTypesSlot = UnbuiltEntry;
@@ -119,7 +119,7 @@ using SQLFreeJoinTypesSlot = UnbuiltEntry;
 // 50 to 57: thread safety, keyed reading, information strings, qualified table information,
 // index support and the calling thread's language. Entries 52, 53 and 54 are empty.
 using SQLGetThreadSafetySlot = decltype(&SQLGetThreadSafety);
-using SQLReadRecordByKeySlot = UnbuiltEntry;
+using SQLReadRecordByKeySlot = decltype(&SQLReadRecordByKey);
 using SQLConvertKeyValueSlot = WordsEntry<6>;
 using SQLGetInfoStringSlot = LegacyStatus(DB_API*)(ConnectionRecord* connection, char** text,
                                                    ErrorTextBuffer error);
