@@ -29,9 +29,9 @@ void HaldenTest::SetUp() {
     std::filesystem::create_directories(directory_);
     // The client library's engine and this program's own copy (for the tests of its parts) both
     // read the test's interfaces file.
-    hal_ctl_set_interfaces_file((directory_ / "interfaces").c_str());
+    hal_ctl_set_interfaces_file((directory_ / "interfaces").string().c_str());
     halden::overrideInterfacesFile((directory_ / "interfaces").string());
-    ASSERT_EQ(hal_ctl_create_server(kServer, (directory_ / "server").c_str()), 1);
+    ASSERT_EQ(hal_ctl_create_server(kServer, (directory_ / "server").string().c_str()), 1);
     ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);
     ASSERT_EQ(hal_ctl_add_login(kServer, kUser, kPassword, kDatabase), 1);
     context_ = newContext();
