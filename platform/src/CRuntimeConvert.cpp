@@ -40,13 +40,13 @@ struct Decoded {
 };
 
 // The character at `s` (not the terminator), looking at no more than `n` bytes.
-Decoded decodeOne(UConverter* converter, const char* s, size_t n) {
+Decoded decodeOne(const ConverterLease& converter, const char* s, size_t n) {
     const char* source = s;
     const size_t window = strnlen(s, std::min(n, kLongestCharacter));
     UErrorCode error = U_ZERO_ERROR;
-    const UChar32 codePoint = ucnv_getNextUChar(converter, &source, s + window, &error);
+    const UChar32 codePoint = converter.nextChar(&source, s + window, &error);
     if (U_FAILURE(error)) {
-        ucnv_resetToUnicode(converter);
+        ucnv_resetToUnicode(converter.get());
         return {kInvalid, 0};
     }
     return {static_cast<int>(source - s), codePoint};
@@ -54,15 +54,14 @@ Decoded decodeOne(UConverter* converter, const char* s, size_t n) {
 
 // The bytes of one character (one unit, or a surrogate pair) into `out`; kInvalid when it has no
 // form in the code page.
-int encodeOne(UConverter* converter, const char16_t* units, int count,
+int encodeOne(const ConverterLease& converter, const char16_t* units, int count,
               char (&out)[kLongestCharacter]) {
     char* target = out;
     const char16_t* source = units;
     UErrorCode error = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter, &target, std::end(out), &source, units + count, nullptr, true,
-                     &error);
+    converter.fromUnicode(&target, std::end(out), &source, units + count, true, &error);
     if (U_FAILURE(error)) {
-        ucnv_resetFromUnicode(converter);
+        ucnv_resetFromUnicode(converter.get());
         return kInvalid;
     }
     return static_cast<int>(target - out);
@@ -84,23 +83,23 @@ class ToWide {
     using Out = char16_t;
     static constexpr size_t kPieceSize = 2;  // a surrogate pair
 
-    explicit ToWide(UConverter* converter) : converter_(converter) {}
-    explicit operator bool() const { return converter_ != nullptr; }
+    explicit ToWide(const ConverterLease& converter) : converter_(converter) {}
+    explicit operator bool() const { return static_cast<bool>(converter_); }
 
     // Every code page here gives at most one unit per byte (UTF-8's pairs take four bytes).
     size_t mostOutPerIn() const { return 1; }
 
     UErrorCode run(Out** target, Out* limit, const In** source, const In* end, bool last) const {
         UErrorCode error = U_ZERO_ERROR;
-        ucnv_toUnicode(converter_, target, limit, source, end, nullptr, last, &error);
+        converter_.toUnicode(target, limit, source, end, last, &error);
         return error;
     }
     // Source units ICU holds of a character cut by the end of a run.
     size_t pending() const {
         UErrorCode error = U_ZERO_ERROR;
-        return static_cast<size_t>(std::max(ucnv_toUCountPending(converter_, &error), 0));
+        return static_cast<size_t>(std::max(ucnv_toUCountPending(converter_.get(), &error), 0));
     }
-    void reset() const { ucnv_resetToUnicode(converter_); }
+    void reset() const { ucnv_resetToUnicode(converter_.get()); }
 
     // Converts the character at `p` into `piece`; answers the bytes it took, 0 when it does not
     // convert.
@@ -113,7 +112,7 @@ class ToWide {
     }
 
   private:
-    UConverter* converter_;
+    const ConverterLease& converter_;
 };
 
 // UTF-16 to narrow text over one leased converter, likewise.
@@ -123,21 +122,23 @@ class ToNarrow {
     using Out = char;
     static constexpr size_t kPieceSize = kLongestCharacter;
 
-    explicit ToNarrow(UConverter* converter) : converter_(converter) {}
-    explicit operator bool() const { return converter_ != nullptr; }
+    explicit ToNarrow(const ConverterLease& converter) : converter_(converter) {}
+    explicit operator bool() const { return static_cast<bool>(converter_); }
 
-    size_t mostOutPerIn() const { return static_cast<size_t>(ucnv_getMaxCharSize(converter_)); }
+    size_t mostOutPerIn() const {
+        return static_cast<size_t>(ucnv_getMaxCharSize(converter_.get()));
+    }
 
     UErrorCode run(Out** target, Out* limit, const In** source, const In* end, bool last) const {
         UErrorCode error = U_ZERO_ERROR;
-        ucnv_fromUnicode(converter_, target, limit, source, end, nullptr, last, &error);
+        converter_.fromUnicode(target, limit, source, end, last, &error);
         return error;
     }
     size_t pending() const {
         UErrorCode error = U_ZERO_ERROR;
-        return static_cast<size_t>(std::max(ucnv_fromUCountPending(converter_, &error), 0));
+        return static_cast<size_t>(std::max(ucnv_fromUCountPending(converter_.get(), &error), 0));
     }
-    void reset() const { ucnv_resetFromUnicode(converter_); }
+    void reset() const { ucnv_resetFromUnicode(converter_.get()); }
 
     // Answers the units it took.
     int convertOne(const In* p, Out (&piece)[kPieceSize], size_t& pieceLength) const {
@@ -149,7 +150,7 @@ class ToNarrow {
     }
 
   private:
-    UConverter* converter_;
+    const ConverterLease& converter_;
 };
 
 // Where a conversion has got to: the next character of the source, and the units written before.
@@ -256,7 +257,7 @@ int mblen(const char* s, size_t n) {
     const uint32_t codePage = ansiCodePage();
     ConverterLease converter(codePage, Unconvertible::Stop);
     if (!converter) return kInvalid;
-    const Decoded character = decodeOne(converter.get(), s, n);
+    const Decoded character = decodeOne(converter, s, n);
     if (character.length != kInvalid) return character.length;
     if (n >= 2 && s[1] != '\0' && isLeadByte(codePage, static_cast<uint8_t>(s[0]))) return 2;
     return kInvalid;
@@ -270,7 +271,7 @@ int mbtowc(char16_t* out, const char* s, size_t n) {
     }
     ErrnoResult errnoResult;
     ConverterLease converter(kAnsiCodePage, Unconvertible::Stop);
-    const Decoded character = converter ? decodeOne(converter.get(), s, n) : Decoded{kInvalid, 0};
+    const Decoded character = converter ? decodeOne(converter, s, n) : Decoded{kInvalid, 0};
     if (character.length == kInvalid || U_IS_SUPPLEMENTARY(character.codePoint)) {
         errnoResult.fail(EILSEQ);
         return kInvalid;
@@ -285,7 +286,7 @@ int wctomb(char* out, char16_t c) {
     ConverterLease converter(kAnsiCodePage, Unconvertible::Stop);
     char bytes[kLongestCharacter];
     const int length =
-        converter && !U16_IS_SURROGATE(c) ? encodeOne(converter.get(), &c, 1, bytes) : kInvalid;
+        converter && !U16_IS_SURROGATE(c) ? encodeOne(converter, &c, 1, bytes) : kInvalid;
     if (length == kInvalid) {
         errnoResult.fail(EILSEQ);
         return kInvalid;
@@ -296,12 +297,12 @@ int wctomb(char* out, char16_t c) {
 
 size_t mbstowcs(char16_t* dest, const char* src, size_t n) {
     ConverterLease converter(kAnsiCodePage, Unconvertible::Stop);
-    return convertText(ToWide(converter.get()), dest, src, n);
+    return convertText(ToWide(converter), dest, src, n);
 }
 
 size_t wcstombs(char* dest, const char16_t* src, size_t n) {
     ConverterLease converter(kAnsiCodePage, Unconvertible::Stop);
-    return convertText(ToNarrow(converter.get()), dest, src, n);
+    return convertText(ToNarrow(converter), dest, src, n);
 }
 
 }  // namespace platform::crt

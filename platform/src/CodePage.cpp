@@ -132,8 +132,8 @@ size_t narrowToWide(uint32_t codePage, const char* text, ptrdiff_t length, char1
     const auto count = convertAll(text, text + bytes, out, outSize,
                                   [&](char16_t** target, char16_t* limit, const char** source,
                                       const char* sourceEnd, UErrorCode* error) {
-                                      ucnv_toUnicode(converter.get(), target, limit, source,
-                                                     sourceEnd, nullptr, true, error);
+                                      converter.toUnicode(target, limit, source, sourceEnd,
+                                                          true, error);
                                   });
     return answerOf(count, out, outSize);
 }
@@ -148,8 +148,8 @@ size_t wideToNarrow(uint32_t codePage, const char16_t* text, ptrdiff_t length, c
     const auto count = convertAll(text, text + units, out, outSize,
                                   [&](char** target, char* limit, const char16_t** source,
                                       const char16_t* sourceEnd, UErrorCode* error) {
-                                      ucnv_fromUnicode(converter.get(), target, limit, source,
-                                                       sourceEnd, nullptr, true, error);
+                                      converter.fromUnicode(target, limit, source, sourceEnd,
+                                                            true, error);
                                   });
     return answerOf(count, out, outSize);
 }

@@ -5,10 +5,13 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <mutex>
 #include <optional>
+#include <system_error>
 
 #include "platform/CodePage.h"
 
@@ -29,6 +32,9 @@ constexpr const char* kUserHiveVariable = "N3V_REGISTRY_USER";
 constexpr const char* kMachineHiveVariable = "N3V_REGISTRY_MACHINE";
 constexpr const char* kMachineHiveFile = "/etc/tarsel-zuzeriz/registry";
 constexpr const char* kUserHiveBelowConfig = "/tarsel-zuzeriz/registry";
+
+// A hive is a small text file; a larger file is refused rather than read whole into memory.
+constexpr std::uintmax_t kMaxHiveBytes = 16u << 20;
 
 std::string_view trim(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r\n";
@@ -169,6 +175,55 @@ bool isBelow(std::u16string_view path, std::u16string_view ancestor) {
            sameName(path.substr(0, ancestor.size()), ancestor);
 }
 
+// Says once why a root's hive file is read as empty, until the reason or the path changes: hives
+// are read on every registry call, and one line is enough for whoever looks at the output.
+void traceRefusedHive(RegistryRoot root, const std::string& path, const char* reason) {
+    static std::mutex lock;
+    static std::string lastTraced[2];
+    const std::string line = "registry hive " + path + " " + reason + "; read as an empty hive";
+    std::lock_guard<std::mutex> hold(lock);
+    std::string& last = lastTraced[root == RegistryRoot::LocalMachine ? 1 : 0];
+    if (last == line) return;
+    last = line;
+    std::fprintf(stderr, "n3v platform: %s\n", line.c_str());
+}
+
+// The text of the hive file at `path`, when it is a regular file of at most kMaxHiveBytes that
+// can be read; otherwise the reason it is not read. Only a regular file is opened, so that a
+// FIFO or a device never blocks the reader; a missing file has no reason (an empty hive, as
+// usual).
+std::optional<std::string> readHiveFile(const std::string& path, const char*& reason) {
+    reason = nullptr;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (error) {
+        reason = "cannot be examined";
+        return std::nullopt;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        reason = "is not a regular file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        reason = "cannot be examined";
+        return std::nullopt;
+    }
+    if (size > kMaxHiveBytes) {
+        reason = "is larger than 16 MiB";
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    // A file that grew since its size was taken is read only as far as that size.
+    if (!file || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        reason = "cannot be read";
+        return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::u16string_view trimKeyPath(std::u16string_view path) {
@@ -205,10 +260,13 @@ std::string hiveFilePath(RegistryRoot root) {
 Hive Hive::read(RegistryRoot root) {
     std::string path = hiveFilePath(root);
     if (path.empty()) return {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return parse(text);
+    const char* reason = nullptr;
+    std::optional<std::string> text = readHiveFile(path, reason);
+    if (!text) {
+        if (reason != nullptr) traceRefusedHive(root, path, reason);
+        return {};
+    }
+    return parse(*text);
 }
 
 Hive Hive::parse(std::string_view fileText) {

@@ -3,14 +3,15 @@
 #include "platform/Registry.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Hive.h"
 #include "platform/CodePage.h"
 
 struct platform::RegistryKeyRecord {
-    uint32_t magic;
     RegistryRoot root;
     std::u16string path;
 };
@@ -18,13 +19,39 @@ struct platform::RegistryKeyRecord {
 namespace platform {
 namespace {
 
-constexpr uint32_t kOpenKeyMagic = 0x4B523342;  // "B3RK"
-constexpr uint32_t kClosedKeyMagic = 0;
-
 enum class TextForm { Narrow, Utf16 };
 
+// The keys that are open. A key is looked up here before anything reads it, so that a key
+// closed already (or never opened) is refused without its memory being touched.
+class OpenKeys {
+  public:
+    void add(RegistryKey key) {
+        std::lock_guard<std::mutex> hold(lock_);
+        keys_.insert(key);
+    }
+    bool contains(RegistryKey key) {
+        std::lock_guard<std::mutex> hold(lock_);
+        return keys_.count(key) != 0;
+    }
+    // True when the key was open; it is not from here on.
+    bool remove(RegistryKey key) {
+        std::lock_guard<std::mutex> hold(lock_);
+        return keys_.erase(key) != 0;
+    }
+
+  private:
+    std::mutex lock_;
+    std::unordered_set<RegistryKey> keys_;
+};
+
+// Never destroyed, so that a key closed during process exit is still recognised.
+OpenKeys& openKeys() {
+    static auto* keys = new OpenKeys();
+    return *keys;
+}
+
 bool isOpen(RegistryKey key) {
-    return key != nullptr && key->magic == kOpenKeyMagic;
+    return key != nullptr && openKeys().contains(key);
 }
 
 std::u16string fromAnsi(const char* text) {
@@ -41,7 +68,8 @@ RegistryStatus openKey(RegistryRoot root, std::u16string path, RegistryKey* key)
     path = std::u16string(hive::trimKeyPath(path));
     RegistryStatus status = hive::Hive::read(root).findKey(path);
     if (status != RegistryStatus::Ok) return status;
-    *key = new RegistryKeyRecord{kOpenKeyMagic, root, std::move(path)};
+    *key = new RegistryKeyRecord{root, std::move(path)};
+    openKeys().add(*key);
     return RegistryStatus::Ok;
 }
 
@@ -103,8 +131,7 @@ RegistryStatus readRegistryValue(RegistryKey key, const char16_t* name, uint32_t
 }
 
 RegistryStatus closeRegistryKey(RegistryKey key) {
-    if (!isOpen(key)) return RegistryStatus::InvalidHandle;
-    key->magic = kClosedKeyMagic;
+    if (key == nullptr || !openKeys().remove(key)) return RegistryStatus::InvalidHandle;
     delete key;
     return RegistryStatus::Ok;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "IdlePool.h"
 #include "platform/CodePage.h"
@@ -48,8 +49,9 @@ constexpr CodePageConverter kCodePages[] = {
 constexpr size_t kCodePageCount = std::size(kCodePages);
 
 // Single bytes that Windows maps but ICU's table of the same code page leaves unmapped (1252's
-// five undefined bytes are C1 controls there; 932 gives five bytes a control or private-use
-// character). Both directions map them, so they survive a round trip as they do on Windows.
+// five undefined bytes are C1 controls there; 932, 1253, 1255 and 1257 give bytes a control,
+// a point or a private-use character). Both directions map them, so they survive a round trip as
+// they do on Windows.
 struct ExtraByteMapping {
     uint32_t codePage;
     uint8_t byte;
@@ -59,8 +61,77 @@ struct ExtraByteMapping {
 constexpr ExtraByteMapping kExtraByteMappings[] = {
     {1252, 0x81, 0x0081}, {1252, 0x8D, 0x008D}, {1252, 0x8F, 0x008F}, {1252, 0x90, 0x0090},
     {1252, 0x9D, 0x009D}, {932, 0x80, 0x0080},  {932, 0xA0, 0xF8F0},  {932, 0xFD, 0xF8F1},
-    {932, 0xFE, 0xF8F2},  {932, 0xFF, 0xF8F3},
+    {932, 0xFE, 0xF8F2},  {932, 0xFF, 0xF8F3},  {1253, 0xD2, 0xF8FA}, {1253, 0xFF, 0xF8FB},
+    {1255, 0xCA, 0x05BA}, {1255, 0xD9, 0xF88D}, {1255, 0xDA, 0xF88E}, {1255, 0xDB, 0xF88F},
+    {1255, 0xDC, 0xF890}, {1255, 0xDD, 0xF891}, {1255, 0xDE, 0xF892}, {1255, 0xDF, 0xF893},
+    {1255, 0xFB, 0xF894}, {1255, 0xFC, 0xF895}, {1255, 0xFF, 0xF896}, {1257, 0xA1, 0xF8FC},
+    {1257, 0xA5, 0xF8FD},
 };
+
+// Characters that ICU's table reads from a byte where Windows reads another: ICU's 932 table
+// rotates three control codes (1A, 1C and 7F read as U+001C, U+007F and U+001A, and written back
+// the same way round), and its 1253 table reads AA as U+00AA where Windows has U+F8F9. Undone
+// around the converter in both directions; an ICU character that Windows' table does not have
+// (1253's U+00AA) has no form on the way out.
+struct ReadAsOther {
+    uint32_t codePage;
+    char16_t icu;
+    char16_t windows;
+};
+
+constexpr ReadAsOther kReadAsOther[] = {
+    {932, 0x001C, 0x001A},
+    {932, 0x007F, 0x001C},
+    {932, 0x001A, 0x007F},
+    {1253, 0x00AA, 0xF8F9},
+};
+
+// Characters that ICU's table writes but Windows' does not: they become '?', as on Windows.
+struct NoWindowsForm {
+    uint32_t codePage;
+    char16_t unit;
+};
+
+constexpr NoWindowsForm kNoWindowsForm[] = {
+    {932, 0xF86F},  // ICU writes 87 82, which Windows reads as U+2116
+};
+
+// A character that no code page here has a form for: what an ICU character without a Windows
+// form is written as, so that the converter answers it as it answers any character it cannot
+// write.
+constexpr char16_t kNoForm = 0xFFFF;
+
+bool hasOtherReadings(uint32_t codePage) {
+    for (const auto& other : kReadAsOther) {
+        if (other.codePage == codePage) return true;
+    }
+    for (const auto& none : kNoWindowsForm) {
+        if (none.codePage == codePage) return true;
+    }
+    return false;
+}
+
+// The character Windows reads where ICU read `unit`.
+char16_t windowsReading(uint32_t codePage, char16_t unit) {
+    for (const auto& other : kReadAsOther) {
+        if (other.codePage == codePage && other.icu == unit) return other.windows;
+    }
+    return unit;
+}
+
+// The character to give ICU so that it writes Windows' bytes of `unit`.
+char16_t icuWriting(uint32_t codePage, char16_t unit) {
+    bool icuOnly = false;
+    for (const auto& other : kReadAsOther) {
+        if (other.codePage != codePage) continue;
+        if (other.windows == unit) return other.icu;
+        icuOnly |= other.icu == unit;
+    }
+    for (const auto& none : kNoWindowsForm) {
+        icuOnly |= none.codePage == codePage && none.unit == unit;
+    }
+    return icuOnly ? kNoForm : unit;
+}
 
 constexpr char kNarrowSubstitute = '?';
 constexpr char16_t kWideSubstitute = u'?';
@@ -192,12 +263,52 @@ ConverterLease::ConverterLease(uint32_t codePage, Unconvertible mode) {
     }
     converter_ = converter;
     page_ = row;
+    codePage_ = resolved;
 }
 
 ConverterLease::~ConverterLease() {
     if (converter_ == nullptr) return;
     ucnv_reset(converter_);
     poolOf(page_).give(converter_);
+}
+
+void ConverterLease::toUnicode(char16_t** target, const char16_t* targetLimit,
+                               const char** source, const char* sourceLimit, bool flush,
+                               UErrorCode* error) const {
+    char16_t* const start = *target;
+    ucnv_toUnicode(converter_, target, targetLimit, source, sourceLimit, nullptr, flush, error);
+    if (!hasOtherReadings(codePage_)) return;
+    for (char16_t* unit = start; unit < *target; ++unit) *unit = windowsReading(codePage_, *unit);
+}
+
+void ConverterLease::fromUnicode(char** target, const char* targetLimit, const char16_t** source,
+                                 const char16_t* sourceLimit, bool flush,
+                                 UErrorCode* error) const {
+    const char16_t* const start = *source;
+    bool differs = false;
+    if (hasOtherReadings(codePage_)) {
+        for (const char16_t* unit = start; unit < sourceLimit && !differs; ++unit)
+            differs = icuWriting(codePage_, *unit) != *unit;
+    }
+    if (!differs) {
+        ucnv_fromUnicode(converter_, target, targetLimit, source, sourceLimit, nullptr, flush,
+                         error);
+        return;
+    }
+    // ICU converts a copy in which each character stands as ICU writes Windows' bytes of it.
+    std::u16string written(start, sourceLimit);
+    for (char16_t& unit : written) unit = icuWriting(codePage_, unit);
+    const char16_t* copied = written.data();
+    ucnv_fromUnicode(converter_, target, targetLimit, &copied, written.data() + written.size(),
+                     nullptr, flush, error);
+    *source = start + (copied - written.data());
+}
+
+UChar32 ConverterLease::nextChar(const char** source, const char* sourceLimit,
+                                 UErrorCode* error) const {
+    const UChar32 codePoint = ucnv_getNextUChar(converter_, source, sourceLimit, error);
+    if (U_FAILURE(*error) || codePoint > 0xFFFF) return codePoint;
+    return windowsReading(codePage_, static_cast<char16_t>(codePoint));
 }
 
 }  // namespace platform::detail

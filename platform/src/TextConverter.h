@@ -32,9 +32,19 @@ class ConverterLease {
     explicit operator bool() const { return converter_ != nullptr; }
     UConverter* get() const { return converter_; }
 
+    // ICU's conversions (ucnv_toUnicode, ucnv_fromUnicode, ucnv_getNextUChar) on the leased
+    // converter, with Windows' own mapping of the few characters where ICU's table of the code
+    // page maps them otherwise.
+    void toUnicode(char16_t** target, const char16_t* targetLimit, const char** source,
+                   const char* sourceLimit, bool flush, UErrorCode* error) const;
+    void fromUnicode(char** target, const char* targetLimit, const char16_t** source,
+                     const char16_t* sourceLimit, bool flush, UErrorCode* error) const;
+    UChar32 nextChar(const char** source, const char* sourceLimit, UErrorCode* error) const;
+
   private:
     UConverter* converter_ = nullptr;
-    int page_ = -1;  // row of the code-page table
+    int page_ = -1;            // row of the code-page table
+    uint32_t codePage_ = 0;    // the resolved code page
 };
 
 }  // namespace platform::detail

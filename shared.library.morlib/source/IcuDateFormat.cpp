@@ -111,6 +111,9 @@ bool formatWithIcu(uint32_t lcid, int year, int month, int day, int hour, int mi
     }
     // The fields were set in no zone; shown in GMT they come out as they were given.
     calendar->setTimeZone(*icu::TimeZone::getGMT());
+    // A locale's format comes with the locale's own calendar (Buddhist, Persian, Hijri, ...): the
+    // date is written in the Gregorian one, in the locale's digits and marks.
+    format->setCalendar(*calendar);
     icu::UnicodeString text;
     icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
     format->format(*calendar, text, position);

@@ -1,5 +1,6 @@
 // SSimpleBuffer.cpp - byte-buffer blocks: the static empty instance, allocation with its test
-// switch, atomic sharing, copy before a change, and the release of a block's memory or view.
+// switch, atomic sharing, copy before a change, and the release of a block's memory or view and
+// of the file it was asked to delete.
 #include "morlib/SSimpleBuffer.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "FaultCountdown.h"
 #include "morlib/Assert.h"
 #include "morlib/BufferAllocationFault.h"
+#include "morlib/SFileSys.h"
+#include "morlib/Trace.h"
 #include "platform/Sync.h"
 
 namespace MorlibKQ500 {
@@ -48,6 +51,19 @@ void unmapBlock(BufferData* block) {
     block->mappingHandle = platform::kNoMapping;
     block->fileHandle = platform::kNoFile;
     block->mapped = false;
+}
+
+// Removes the file a block was asked to delete; a file that cannot be removed stays, traced.
+void deleteBackingFile(const SAnsiString& fileName) noexcept {
+    try {
+        SFileSys::remove(fileName);
+    } catch (const SFileSysException& failure) {
+        if (IsTraceEnabled(kTraceGeneral, __FILE_NAME__))
+            TraceFormat("SSimpleBuffer could not delete file %1. Reason is: %2.\n", fileName,
+                        failure.getFullMessage());
+    } catch (...) {
+        // Out of memory while removing it: the file stays.
+    }
 }
 
 }  // namespace
@@ -119,6 +135,7 @@ void SSimpleBuffer::release(BufferData* block) noexcept {
         unmapBlock(block);
     else
         delete[] block->data;
+    if (block->deleteFile) deleteBackingFile(block->fileName);
     delete block;
 }
 

@@ -5,17 +5,6 @@
 #include "platform/CRuntime.h"
 
 namespace MorlibKQ500 {
-namespace {
-
-// Characters of a narrow text, a byte that does not convert counting as one.
-uint32_t countNarrowChars(const char* text) {
-    uint32_t count = 0;
-    char16_t ignored;
-    for (const char* at = text; *at != 0; ++count) at += internal::widenOneChar(at, ignored);
-    return count;
-}
-
-}  // namespace
 
 bool SWCharString::fromMBCS(const char* text) {
     if (text == nullptr || text[0] == 0) {
@@ -25,7 +14,7 @@ bool SWCharString::fromMBCS(const char* text) {
     internal::ErrnoGuard keepErrno;
     size_t count = platform::crt::mbstowcs(nullptr, text, 0);
     bool convertsWhole = count != platform::crt::kConversionError;
-    if (!convertsWhole) count = countNarrowChars(text);
+    if (!convertsWhole) count = internal::wideUnitsNeeded(text);
     // The new block is made before the old one goes, so a failed allocation keeps the old text.
     Buffer* fresh = newBlock(uint64_t{count} + 1);
     char16_t* out = fresh->chars();

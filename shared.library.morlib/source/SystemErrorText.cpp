@@ -16,6 +16,9 @@ constexpr ErrorMessage kErrorMessages[] = {
     {kErrorPathNotFound, "The system cannot find the path specified."},
     {kErrorAccessDenied, "Access is denied."},
     {kErrorInvalidHandle, "The handle is invalid."},
+    {kErrorSharingViolation,
+     "The process cannot access the file because it is being used by another process."},
+    {kErrorDiskFull, "There is not enough space on the disk."},
     {kErrorModuleNotFound, "The specified module could not be found."},
     {kErrorProcedureNotFound, "The specified procedure could not be found."},
 };

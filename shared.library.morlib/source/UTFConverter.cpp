@@ -1,5 +1,5 @@
-// UTFConverter.cpp - UTF-8 to UTF-16 by the tables of the reference converter: the trailing byte
-// count of each lead byte, the offset that accumulation leaves, and the legality of a sequence.
+// UTFConverter.cpp - UTF-8 to UTF-16 by tables: the trailing byte count of each lead byte, the
+// offset that accumulation leaves, and the legality of a sequence.
 #include "morlib/UTFConverter.h"
 
 #include <cstdint>

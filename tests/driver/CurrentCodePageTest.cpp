@@ -43,6 +43,26 @@ TEST(LocaleCodePageTable, HoldsTheSharedRowsInTheirOrder) {
     EXPECT_EQ(std::u16string(LocaleCodePages[132].code.c_str()), u"es");
 }
 
+// Rows of the table as the system has them, written here rather than taken from the list the
+// table is built from: the first and the last, codes that come twice, and the lower-case one.
+TEST(LocaleCodePageTable, RowsHoldTheSystemsCodePages) {
+    struct RowCase {
+        size_t row;  // counted from 1
+        const char16_t* code;
+        uint32_t codePage;
+    };
+    const RowCase rows[] = {
+        {1, u"ZH_CN", 936},  {4, u"ZH_TW", 950},   {13, u"JA", 932},    {17, u"NL", 1252},
+        {24, u"CA", 28605},  {53, u"NL", 28605},   {75, u"ZH", 65001},  {100, u"LI", 28605},
+        {105, u"CA", 28591}, {133, u"es", 28605},  {151, u"SP", 65001}, {154, u"UA", 65001},
+    };
+    ASSERT_EQ(LocaleCodePages.size(), 154u);
+    for (const auto& c : rows) {
+        EXPECT_EQ(std::u16string(LocaleCodePages[c.row - 1].code.c_str()), c.code) << c.row;
+        EXPECT_EQ(LocaleCodePages[c.row - 1].codePage, c.codePage) << c.row;
+    }
+}
+
 struct CodePageCase {
     const char16_t* code;
     uint32_t codePage;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AllocationFaultScope.h"
 #include "FakeLoggingLibrary.h"
 #include "HostMemory.h"
 
@@ -125,6 +126,17 @@ TEST_F(ErrorRecords, EachRecordIsTracedAtLevelOne) {
     // Success is not traced.
     EXPECT_EQ(MakeDbError(0, u"fine", &record_, SWCharString()), kDbOk);
     EXPECT_EQ(library.traces().size(), 1u);
+}
+
+TEST_F(ErrorRecords, ATraceWithoutMemoryForItsTextIsLeftOutAndTheRecordMade) {
+    drivertest::FakeLoggingLibrary library(false, 1);
+    {
+        AllocationFaultScope fault(0);
+        ASSERT_EQ(MakeDbError(1, u"lost trace", &record_, SWCharString()), kDbFailed);
+    }
+    EXPECT_TRUE(library.traces().empty());
+    ASSERT_NE(record_, nullptr);
+    EXPECT_EQ(std::u16string(record_->message), u"lost trace");
 }
 
 TEST_F(ErrorRecords, NothingIsTracedBelowTheLibrarysLevel) {

@@ -1,11 +1,15 @@
 // DbLifecycleTest.cpp - DbInitialize, DbTerminate and IsThreadSafe on the process's own table:
 // the count and the mode, what the first call starts and the last tears down, an unpaired
-// DbTerminate, and the empty or failing legacy entries these exports call.
+// DbTerminate, the empty or failing legacy entries these exports call, and memory that runs out
+// inside each export.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "AllocationFaultScope.h"
 #include "CurrentCodePage.h"
 #include "DbInterface.h"
 #include "DriverState.h"
@@ -14,6 +18,9 @@
 #include "LocaleStateScope.h"
 #include "PreQEN3VDll.h"
 #include "morlib/BoundedCopy.h"
+#include "platform/Abi.h"
+
+extern "C" int DB_API DllMain(void* module, uint32_t reason, void* reserved);
 
 namespace {
 
@@ -256,6 +263,120 @@ TEST_F(DriverLifecycle, IsThreadSafeBindsTheTableWithoutDbInitialize) {
 TEST_F(DriverLifecycle, IsThreadSafeIsFalseWithAnEmptyEntry) {
     SlotOverride<SQLGetThreadSafetySlot> empty(g_preQEN3VDll.SQLGetThreadSafety, nullptr);
     EXPECT_EQ(IsThreadSafe(), 0);
+}
+
+// Memory that runs out inside an export. Each case runs in a child process: an exception that
+// left an export would end the child through abort instead of failing one check. A child writes
+// what it found wrong to its error stream, which a failed case shows, and exits with 0 when
+// every check held.
+class ExportsOutOfMemory : public DriverLifecycle {
+  protected:
+    void SetUp() override {
+        DriverLifecycle::SetUp();
+        // Runs the child as a program of its own, as it must be where no process can fork.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+
+    // Writes a failed check to the error stream; false then.
+    static bool check(bool holds, const char* what) {
+        if (!holds) std::fprintf(stderr, "failed: %s\n", what);
+        return holds;
+    }
+
+    // The driver stands as it stood before any DbInitialize.
+    bool asBeforeAnyStart() {
+        bool held = check(g_initCount == 0, "the count is back at 0");
+        held &= check(g_messageResources == nullptr, "no message holder");
+        held &= check(!g_preQEN3VDll.IsBound(), "the entry table unbound");
+        return held;
+    }
+
+    // A DbInitialize and DbTerminate pair behaves as the first one of the process.
+    bool aPairStartsAndStopsAsTheFirst() {
+        const int starts = g_fake.starts;
+        const int terminations = g_fake.terminations;
+        bool held = check(DbInitialize(&interactive_, u"EN", &error_) == kDbOk, "a later start");
+        held &= check(g_initCount == 1 && g_fake.starts == starts + 1, "it started the driver");
+        held &= check(g_messageResources != nullptr && g_preQEN3VDll.IsBound(), "it is started");
+        held &= check(DbTerminate(u"EN", &error_) == kDbOk, "a later stop");
+        held &= check(g_fake.terminations == terminations + 1, "it stopped the driver");
+        held &= check(error_ == nullptr, "no error record");
+        return held && asBeforeAnyStart();
+    }
+};
+
+#define EXPECT_IN_CHILD(scenario) \
+    EXPECT_EXIT(std::exit((scenario) ? 0 : 1), ::testing::ExitedWithCode(0), "")
+
+// Each allocation of DbInitialize refused in turn, from the copy of the locale code on, until the
+// call has all it needs: every refusal answers 10 with the count, the mode and what the start-up
+// had made put back.
+TEST_F(ExportsOutOfMemory, DbInitializeLeavesTheDriverAsItWas) {
+    auto scenario = [&] {
+        g_preQEN3VDll.Unload();
+        g_initMode = 7;
+        bool held = true;
+        int refused = 0;
+        for (int allowed = 0;; ++allowed) {
+            DbError code = kDbOk;
+            {
+                AllocationFaultScope fault(allowed);
+                code = DbInitialize(&interactive_, u"EN", &error_);
+            }
+            if (code == kDbOk) break;
+            ++refused;
+            held &= check(code == kDbOutOfMemory, "a refused allocation answers 10");
+            held &= check(error_ == nullptr, "no error record");
+            held &= check(g_initMode == 7u, "the mode as it was");
+            held &= check(g_fake.starts == 0, "the legacy driver not started");
+            held &= asBeforeAnyStart();
+        }
+        held &= check(g_initCount == 1, "the call that had its memory started the driver");
+        held &= check(DbTerminate(u"", &error_) == kDbOk, "its stop");
+        // The copy of the code, and at least one allocation after the count had been raised.
+        held &= check(refused >= 2, "refusals before the count and after it");
+        return held && aPairStartsAndStopsAsTheFirst();
+    };
+    EXPECT_IN_CHILD(scenario());
+}
+
+// A later DbInitialize whose code cannot be copied, and a DbTerminate likewise: the count stays,
+// nothing is started or torn down.
+TEST_F(ExportsOutOfMemory, ACodeThatCannotBeCopiedChangesNothing) {
+    auto scenario = [&] {
+        bool held = check(DbInitialize(&interactive_, u"EN", &error_) == kDbOk, "the first start");
+        {
+            AllocationFaultScope fault(0);
+            held &= check(DbInitialize(&silent_, u"DE", &error_) == kDbOutOfMemory, "a second");
+            held &= check(g_initCount == 1, "the count unchanged by the second");
+            held &= check(g_initMode == kInitModeInteractive, "the mode unchanged");
+            held &= check(DbTerminate(u"DE", &error_) == kDbOutOfMemory, "a stop");
+            held &= check(g_initCount == 1, "the count unchanged by the stop");
+            held &= check(g_fake.terminations == 0 && g_messageResources != nullptr, "not torn down");
+            held &= check(g_fake.languages == std::vector<std::string>{"EN"}, "no language handed over");
+        }
+        held &= check(error_ == nullptr, "no error record");
+        held &= check(DbTerminate(u"", &error_) == kDbOk, "the matching stop");
+        return held && asBeforeAnyStart() && aPairStartsAndStopsAsTheFirst();
+    };
+    EXPECT_IN_CHILD(scenario());
+}
+
+// The exports that take no text answer as ever with no memory to be had, in both allocators.
+TEST_F(ExportsOutOfMemory, TheOtherExportsAnswerAsEver) {
+    auto scenario = [&] {
+        auto* record = static_cast<ErrorInfoEntry*>(hostAlloc(sizeof(ErrorInfoEntry)));
+        *record = {nullptr, kDbFailed, DupWideString(u"message"), 0};
+        const int64_t blocks = hostmemory::test::blocksOutstanding();
+        AllocationFaultScope fault(0);
+        hostmemory::test::failAllocationsAfter(0);
+        bool held = check(IsThreadSafe() == 1, "IsThreadSafe");
+        held &= check(DllMain(g_moduleHandle, platform::kThreadDetach, nullptr) == 1, "DllMain");
+        held &= check(DbFreeErrorInfo(record) == kDbOk, "DbFreeErrorInfo");
+        held &= check(hostmemory::test::blocksOutstanding() == blocks - 2, "the record released");
+        return held;
+    };
+    EXPECT_IN_CHILD(scenario());
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ TEST_F(LoggerConnection, FoundItIsInitialisedOnceAndReleasedByTermLogger) {
 
         TermLogger();
         EXPECT_FALSE(IsLoggerAvailable());
+        ASSERT_FALSE(machine_.records().empty());
         EXPECT_EQ(machine_.records().back(), kDetached);
         TermLogger();
         EXPECT_EQ(machine_.records().size(), 3u);
@@ -159,6 +160,7 @@ TEST_F(LoggerConnection, NotFoundItFailsSilentlyAndANegativeLevelDoesNotRetry) {
         EXPECT_TRUE(IsLoggerAvailable());
         EXPECT_EQ(fixed.records(), (std::vector<LogRecord>{kAttached, initialized("1", 0)}));
         if (mapped) {
+            ASSERT_FALSE(machine.records().empty());
             EXPECT_EQ(machine.records().back(), kDetached);
         }
         forgetLogger();

@@ -42,6 +42,7 @@ TEST_F(Logging, TheFirstInitializeLoadsTheLibraryAndTheLastTerminateReleasesIt) 
     EXPECT_EQ(machine.records().size(), 2u);
 
     EXPECT_EQ(dbTerminate_(kLocale, &error), kDbOk);
+    ASSERT_FALSE(machine.records().empty());
     EXPECT_EQ(machine.records().back(), kDetached);
 
     ASSERT_EQ(dbInitialize_(&info, kLocale, &error), kDbOk);

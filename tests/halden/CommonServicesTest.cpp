@@ -139,6 +139,16 @@ TEST_F(CommonServices, DateTimesCrackWithAZeroBasedMonth) {
     EXPECT_EQ(cs_dt_crack(context_, HAL_DT_DATETIME, &badTime, &date), HAL_FAIL);
 }
 
+TEST_F(CommonServices, ConversionsAreCountedByTheirDestinationDatatype) {
+    const int32_t toFloats = hal_ctl_conversion_count(HAL_DT_FLOAT);
+    const int32_t toText = hal_ctl_conversion_count(HAL_DT_CHAR);
+    const int32_t value = 7;
+    toFloat(HAL_DT_INT, &value, sizeof value, HAL_PRECISION_DEFAULT);
+    EXPECT_EQ(hal_ctl_conversion_count(HAL_DT_FLOAT), toFloats + 1);
+    EXPECT_EQ(hal_ctl_conversion_count(HAL_DT_CHAR), toText);
+    EXPECT_EQ(hal_ctl_conversion_count(-1), 0);
+}
+
 TEST(CommonServicesContext, AllocationChecksItsArguments) {
     HalContext* context = nullptr;
     EXPECT_EQ(cs_ctx_alloc(HAL_VERSION_CURRENT, nullptr), HAL_FAIL);

@@ -406,8 +406,9 @@ TEST_F(ResultsTest, BindingsEndWithTheirResult) {
 }
 
 TEST_F(ResultsTest, ValuesWithoutAFormInTheirTypeFailTheRowNotTheFetch) {
+    // An int column keeps what the engine was given: a text, a number beyond 32 bits.
     runSql(
-        "create table odd (n int, d datetime); insert into odd values ('abc', 'not a date'); "
+        "create table odd (n int, d datetime); insert into odd values ('abc', '2001-01-01'); "
         "insert into odd values (5000000000, '2001-01-01')");
     query(command_, "select n, d from odd");
     int32_t n = -1;
@@ -418,8 +419,10 @@ TEST_F(ResultsTest, ValuesWithoutAFormInTheirTypeFailTheRowNotTheFetch) {
     EXPECT_EQ(fetch(), HAL_ROW_CONVERSION_FAILED);
     char buffer[8];
     int32_t received = -1;
+    ct_get_data(command_, 1, buffer, sizeof buffer, &received);
+    EXPECT_EQ(received, 0);  // no form: null
     ct_get_data(command_, 2, buffer, sizeof buffer, &received);
-    EXPECT_EQ(received, 0);                         // no form: null
+    EXPECT_EQ(received, 8);  // the row's other columns are read
     EXPECT_EQ(fetch(), HAL_ROW_CONVERSION_FAILED);  // beyond 32 bits
     EXPECT_EQ(n, -1);
     EXPECT_EQ(fetch(), HAL_END_OF_DATA);

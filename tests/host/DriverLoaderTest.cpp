@@ -9,9 +9,11 @@
 
 namespace {
 
+// The fake drivers' folder: the one ctest names, else the one they were built in.
 std::string fakeDriver(const char* variant) {
     const char* folder = std::getenv("N3V_TEST_MODULES");
-    return std::string(folder ? folder : ".") + "/libhost_fake_driver_" + variant + ".so";
+    if (folder == nullptr || *folder == '\0') folder = N3V_TEST_MODULES_DEFAULT;
+    return std::string(folder) + "/libhost_fake_driver_" + variant + ".so";
 }
 
 TEST(DriverLoader, BindsEveryExportOfACompleteDriver) {
@@ -45,6 +47,18 @@ TEST(DriverLoader, StrictModeRefusesAnIncompleteDriver) {
     EXPECT_FALSE(loader.loaded());
     EXPECT_EQ(loader.entry("DbInitialize"), nullptr);
     EXPECT_NE(message.find("DbLogonServer"), std::string::npos);
+}
+
+// The refused library is freed again: with a load of the test's own held across the refusal,
+// exactly that one load is left to free.
+TEST(DriverLoader, TheStrictRefusalFreesTheLibraryItLoaded) {
+    platform::ModuleHandle own = platform::loadLibrary(fakeDriver("partial").c_str());
+    ASSERT_NE(own, nullptr);
+    host::DriverLoader loader;
+    std::string message;
+    ASSERT_FALSE(loader.load(fakeDriver("partial"), host::DriverLoader::Mode::Strict, message));
+    EXPECT_TRUE(platform::freeLibrary(own));
+    EXPECT_FALSE(platform::freeLibrary(own));
 }
 
 TEST(DriverLoader, ReportsALibraryThatDoesNotLoad) {

@@ -57,8 +57,12 @@ TEST_F(ColumnReaderTest, NumbersArriveInHundredths) {
     EXPECT_EQ(command().ReadNumberColumn(1, HAL_DT_REAL, nullptr, 0), 0);
 }
 
+// Both paths give the value exactly, so the test also tells them apart by the conversion the
+// reader asks the library for: to text with the setting, to an 8-byte float without it.
 TEST_F(ColumnReaderTest, NumericValuesGoThroughTheirTextWhenTheSettingSaysSo) {
-    runSql("create table prices (n numeric(10,3)); insert into prices values (12.345)");
+    runSql(
+        "create table prices (n numeric(10,3), p numeric(38,30));"
+        "insert into prices values (12.345, 1234567.123456789012345678901234567891)");
     for (const char* setting : {"yes", "NO"}) {
         const std::string hive = scratch_.write(
             "user.reg",
@@ -66,11 +70,20 @@ TEST_F(ColumnReaderTest, NumericValuesGoThroughTheirTextWhenTheSettingSaysSo) {
                         "\"OverrideNumericConversion\"=\"") +
                 setting + "\"\n");
         n3vtest::ScopedVariable userHive("N3V_REGISTRY_USER", hive.c_str());
-        selectRow("select n from prices");
-        EXPECT_EQ(command().numericText(), setting[0] == 'y' ? 1 : 0) << setting;
+        selectRow("select n, p from prices");
+        const bool throughText = setting[0] == 'y';
+        EXPECT_EQ(command().numericText(), throughText ? 1 : 0) << setting;
+        const int32_t toText = hal_ctl_conversion_count(HAL_DT_CHAR);
+        const int32_t toFloats = hal_ctl_conversion_count(HAL_DT_FLOAT);
         double value = 0.0;
         EXPECT_EQ(command().ReadNumberColumn(1, HAL_DT_NUMERIC, &value, 0), 1) << setting;
         EXPECT_DOUBLE_EQ(value, 1234.5) << setting;
+        double precise = 0.0;
+        EXPECT_EQ(command().ReadNumberColumn(2, HAL_DT_NUMERIC, &precise, 0), 1) << setting;
+        EXPECT_EQ(precise, 1234567.123456789012345678901234567891 * 100.0) << setting;
+        EXPECT_EQ(hal_ctl_conversion_count(HAL_DT_CHAR) - toText, throughText ? 2 : 0) << setting;
+        EXPECT_EQ(hal_ctl_conversion_count(HAL_DT_FLOAT) - toFloats, throughText ? 0 : 2)
+            << setting;
     }
 }
 
@@ -111,7 +124,7 @@ TEST_F(ColumnReaderTest, DatesArriveAsDayNumbersAndAsText) {
     runSql(
         "create table events (a datetime, b datetime, c smalldatetime, d datetime);"
         "insert into events values ('2000-01-01', '2003-07-04 13:05:09', '2003-07-04 13:05', "
-        "'1582-10-15 00:00:01')");
+        "'1753-01-01 00:00:01')");
     selectRow("select a, b, c, d from events");
     uint32_t day = 0;
     HalDateRecord date{};
@@ -132,7 +145,7 @@ TEST_F(ColumnReaderTest, DatesArriveAsDayNumbersAndAsText) {
     EXPECT_EQ(command().GetTextColumn(text, 3, HAL_DT_SMALLDATETIME, sizeof text), 1);
     EXPECT_STREQ(text, "2003/07/04 13:05:00");
     EXPECT_EQ(command().GetTextColumn(text, 4, HAL_DT_DATETIME, sizeof text), 1);
-    EXPECT_STREQ(text, "1582/10/15 00:00:01");
+    EXPECT_STREQ(text, "1753/01/01 00:00:01");
 }
 
 TEST_F(ColumnReaderTest, TextsAndBinaryArriveTerminatedInsideTheirStorage) {
@@ -221,8 +234,77 @@ TEST_F(ColumnReaderTest, LongValuesArriveInPieces) {
     char wide[kLongPiece + 2];
     uint32_t received = 0;
     EXPECT_EQ(command().ReadLongChunk(2, HAL_DT_UNITEXT, wide, &received, kLongPiece), 1);
-    EXPECT_EQ(std::string(wide, received), inCodePage(936, u"汉字汉字"));
-    EXPECT_EQ(received, 8u);
+    // The length received is in UTF-16 units; the narrow text is twice as long in 936.
+    EXPECT_EQ(received, 4u);
+    EXPECT_EQ(command().LongChunkBytes(), 8u);
+    EXPECT_EQ(std::string(wide), inCodePage(936, u"汉字汉字"));
+}
+
+// A UTF-16 long value read as the record reader reads it: pieces of the buffer the reader offers,
+// each appended with the bytes it left, until twice a piece's units fall below the bytes asked.
+struct Utf16Pieces {
+    std::string text;
+    std::vector<uint32_t> units;  // received, piece by piece
+    std::vector<uint32_t> asked;  // bytes asked of the library, piece by piece
+};
+
+Utf16Pieces readUtf16Value(CommandRecord& command, uint16_t column) {
+    Utf16Pieces pieces;
+    for (int guard = 0; guard < 20; ++guard) {
+        char buffer[kLongPiece + 2];
+        std::memset(buffer, '#', sizeof buffer);
+        uint32_t received = 0;
+        EXPECT_EQ(command.ReadLongChunk(column, HAL_DT_UNITEXT, buffer, &received, kLongPiece), 1);
+        const uint32_t bytes = command.LongChunkBytes();
+        EXPECT_LE(bytes, kLongPiece);
+        EXPECT_EQ(buffer[bytes], '\0');
+        pieces.text.append(buffer, bytes);
+        pieces.units.push_back(received);
+        pieces.asked.push_back(command.LongChunkAsked());
+        if (received * 2 < command.LongChunkAsked()) break;
+    }
+    return pieces;
+}
+
+TEST_F(ColumnReaderTest, LongUtf16TextArrivesWholeInTheLanguagesCodePage) {
+    // 3000 characters of three bytes each in UTF-8 and two in 936; characters outside 1252; a
+    // pair cut by the end of the first UTF-8 piece (1366 units), and one by the end of the first
+    // 1252 piece (2049 units).
+    runSql(
+        "create table wide (han unitext, mixed unitext, cut unitext, cut1252 unitext);"
+        "insert into wide values (replace(hex(zeroblob(3000)), '00', '汉'),"
+        " replace(hex(zeroblob(1500)), '00', 'é€汉'),"
+        " replace(hex(zeroblob(1365)), '00', 'a') || '😀' || 'bcd',"
+        " replace(hex(zeroblob(2048)), '00', 'a') || '😀' || 'bcd')");
+    std::u16string han(3000, u'汉');
+    std::u16string mixed;
+    for (int i = 0; i < 1500; ++i) mixed += u"é€汉";
+    const std::u16string cut = std::u16string(1365, u'a') + u"😀bcd";
+    const std::u16string cut1252 = std::u16string(2048, u'a') + u"😀bcd";
+    struct Case {
+        const char* language;
+        uint32_t codePage;
+        uint16_t column;
+        const std::u16string& value;
+        std::vector<uint32_t> units;
+        std::vector<uint32_t> asked;
+    };
+    const Case cases[] = {
+        {"ZH", 65001, 1, han, {1366, 1366, 268}, {2732, 2732, 2732}},
+        {"ZH_CN", 936, 1, han, {2049, 951}, {4098, 4098}},
+        {"EN", 1252, 2, mixed, {2049, 2049, 402}, {4098, 4098, 4098}},
+        // The half of the pair held back takes the room of one unit in the next UTF-8 piece.
+        {"ZH", 65001, 3, cut, {1366, 4}, {2732, 2730}},
+        {"EN", 1252, 4, cut1252, {2049, 4}, {4098, 4098}},
+    };
+    for (const auto& c : cases) {
+        g_languageStore.SetLanguage(c.language);
+        selectRow("select han, mixed, cut, cut1252 from wide");
+        const Utf16Pieces pieces = readUtf16Value(command(), c.column);
+        EXPECT_EQ(pieces.text, inCodePage(c.codePage, c.value)) << c.language << " " << c.column;
+        EXPECT_EQ(pieces.units, c.units) << c.language << " " << c.column;
+        EXPECT_EQ(pieces.asked, c.asked) << c.language << " " << c.column;
+    }
 }
 
 TEST_F(ColumnReaderTest, NullsAreNoValues) {

@@ -35,6 +35,14 @@ class StatementTest : public LegacyServerTest {
         ASSERT_EQ(hal_ctl_script_result(script, HAL_RESULT_DONE), 1);
     }
 
+    // The server is still busy when the connection's next statement is sent: it fails with the
+    // busy text.
+    void expectBusyOnNextStatement(ConnectionRecord& connection) {
+        ASSERT_EQ(hal_ctl_cancel_busy(1), 1);
+        EXPECT_EQ(connection.ExecuteSql("select 1", error_, 0), kLegacyFailed);
+        EXPECT_EQ(takeError(), u"Server is still busy executing the previous command.");
+    }
+
     // Fetches every row, reading the first column as a 4-byte integer.
     std::vector<int32_t> readIntegers(ConnectionRecord& connection) {
         std::vector<int32_t> values;
@@ -116,15 +124,33 @@ TEST_F(StatementTest, ColumnsAreCountedDescribedAndBound) {
 TEST_F(StatementTest, ABusyServerIsReportedAndTheNextWaitAsksForResultsFirst) {
     auto connection = connect();
     ASSERT_NE(connection, nullptr);
-    ASSERT_EQ(hal_ctl_cancel_busy(1), 1);
-    EXPECT_EQ(connection->ExecuteSql("select 1", error_, 0), kLegacyFailed);
-    EXPECT_EQ(takeError(), u"Server is still busy executing the previous command.");
+    expectBusyOnNextStatement(*connection);
     EXPECT_EQ(connection->Command().KeptText(), nullptr);
     EXPECT_TRUE(connection->ResultsOutstanding());
 
     EXPECT_EQ(connection->ExecuteSql("select 2", error_, 0), kLegacyOk) << utf8(takeError());
     EXPECT_EQ(readIntegers(*connection), std::vector<int32_t>{2});
     EXPECT_EQ(commandsReceived(*connection), Texts{"select 2"});
+}
+
+// The busy report takes the busy status with it: a later failure reports its own message, not
+// the busy text of a statement long gone.
+TEST_F(StatementTest, ABusyStatusEndsWithItsReport) {
+    auto connection = connect();
+    ASSERT_NE(connection, nullptr);
+    expectBusyOnNextStatement(*connection);
+    EXPECT_EQ(connection->ExecuteSql("select 2", error_, 0), kLegacyOk) << utf8(takeError());
+
+    // The connection goes while the rows are read; the next statement fails on it.
+    ASSERT_EQ(hal_ctl_lose_connection_after_rows(0), 1);
+    int32_t rows = 0;
+    EXPECT_EQ(ct_fetch(connection->Command().handle(), HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows),
+              HAL_FAIL);
+    EXPECT_EQ(connection->ExecuteSql("select 3", error_, 0), kLegacyFailed);
+    const std::u16string message = takeError();
+    EXPECT_NE(message.find(u"the connection to the server was lost."), std::u16string::npos)
+        << utf8(message);
+    EXPECT_EQ(connection->GetLastStatus(), 0);
 }
 
 TEST_F(StatementTest, BusyAnswersOfTheOtherCallsAreFailures) {

@@ -38,6 +38,13 @@ const TextCase kBadNarrow[] = {
     {932, "a\x85\x40" "b", u"a?@b"},  // a lead byte whose pair has no character
     {932, "a\x93", u"a?"},            // a lead byte before the terminator
     {65001, "a\xFF" "b\xC3\xA9", u"a?b\u00E9"},
+    // Bad bytes before, between and after characters of two, three and four bytes: only they
+    // become '?'.
+    {65001, "a\xFF\xF0\x9F\x98\x80", u"a?\U0001F600"},
+    {65001, "\xFF\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"?\u00E9\u20AC\U0001F600"},
+    {65001, "\xC3\xA9\xFE\xE2\x82\xAC\x80\xF0\x9F\x98\x80\xFF",
+     u"\u00E9?\u20AC?\U0001F600?"},
+    {65001, "\xF0\x9F\x98\x80\xC0\xF0\x9F\x98\x81\xF8", u"\U0001F600?\U0001F601?"},
 };
 // clang-format on
 
@@ -47,6 +54,10 @@ const TextCase kBadWide[] = {
     {1252, "?x\xE9", u"\u65E5x\u00E9"},
     {932, "\x93\xFA?", u"\u65E5\uD55C"},
     {65001, "a?b", u"a\xD800" u"b"},
+    // A lone half before and after a whole pair: the pair converts.
+    {65001, "?\xF0\x9F\x98\x80?", u"\xDC00\U0001F600\xD800"},
+    // A pair without a form is one character, and one '?'.
+    {1252, "?x\xE9?", u"\U0001F600x\u00E9\u65E5"},
 };
 // clang-format on
 
@@ -157,6 +168,24 @@ TEST(Conversion, ABufferTooSmallIsCutTerminatedAndCounted) {
     EXPECT_EQ(std::u16string(units), u"abcdef");
     EXPECT_EQ(narrow.toWide(units, 1), 0u);
     EXPECT_EQ(narrow.toWide(nullptr, 16), 0u);
+}
+
+TEST(Conversion, ABufferTooSmallNeverTakesHalfAPair) {
+    AnsiCodePageScope utf8(65001);
+    SAnsiString narrow("a\xFF\xF0\x9F\x98\x80");  // "a?" and a pair
+    struct Case {
+        uint32_t units;  // the buffer's room, terminator included
+        const char16_t* expected;
+    };
+    const Case cases[] = {{5, u"a?\U0001F600"}, {4, u"a?"}, {3, u"a?"}, {2, u"a"}};
+    for (const auto& c : cases) {
+        char16_t units[8];
+        std::fill(std::begin(units), std::end(units), u'Z');
+        const uint32_t written = narrow.toWide(units, c.units * sizeof(char16_t));
+        EXPECT_EQ(std::u16string(units), c.expected) << c.units;
+        EXPECT_EQ(written, std::char_traits<char16_t>::length(c.expected) + 1) << c.units;
+        EXPECT_EQ(units[c.units], u'Z') << c.units;
+    }
 }
 
 TEST(Conversion, ErrnoIsKept) {

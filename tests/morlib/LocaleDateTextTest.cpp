@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "AnsiCodePageScope.h"
 #include "DateTimeScopes.h"
@@ -27,7 +28,64 @@ class RefusedFormatsScope {
     RefusedFormatsScope& operator=(const RefusedFormatsScope&) = delete;
 };
 
+// The value of a decimal digit in the scripts of the locales below: ASCII, Arabic-Indic,
+// extended Arabic-Indic (Persian) and Thai; -1 for any other character.
+int digitValue(char16_t c) {
+    for (char16_t zero : {u'0', u'\u0660', u'\u06F0', u'\u0E50'}) {
+        if (c >= zero && c <= zero + 9) return c - zero;
+    }
+    return -1;
+}
+
+// The numbers a text writes, in order, whatever digits write them.
+std::vector<int> numbersIn(const std::u16string& text) {
+    std::vector<int> numbers;
+    bool inNumber = false;
+    for (char16_t c : text) {
+        const int digit = digitValue(c);
+        if (digit < 0) {
+            inNumber = false;
+            continue;
+        }
+        if (!inNumber) numbers.push_back(0);
+        numbers.back() = numbers.back() * 10 + digit;
+        inNumber = true;
+    }
+    return numbers;
+}
+
+bool hasNonAsciiDigit(const std::u16string& text) {
+    for (char16_t c : text) {
+        if (c > 0x7F && digitValue(c) >= 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+// The date is the Gregorian day in every locale, also where the locale's own calendar is another;
+// the locale's digits and marks stay.
+TEST(LocaleDateText, DatesAreWrittenInTheGregorianCalendar) {
+    AnsiCodePageScope utf8(65001);  // so that the narrow text keeps the locale's digits
+    struct Case {
+        uint32_t lcid;
+        std::vector<int> numbers;  // 2009-07-04 as the locale orders it
+        bool localeDigits;
+    };
+    const Case cases[] = {
+        {0x41E, {4, 7, 9}, false},    // Thai: not the Buddhist year 2552
+        {0x429, {2009, 7, 4}, true},  // Persian: not 1388/4/13
+        {0x401, {4, 7, 2009}, true},  // Arabic, Saudi Arabia: not 1430/7/11 of the Hijri year
+        {kEnglishUs, {7, 4, 9}, false},
+    };
+    for (const auto& c : cases) {
+        SAnsiString out;
+        formatDate(out, c.lcid, SDate(2009, 7, 4));
+        const std::u16string text = platform::narrowToWide(platform::kUtf8CodePage, out.c_str());
+        EXPECT_EQ(numbersIn(text), c.numbers) << std::hex << c.lcid << ": " << out.c_str();
+        EXPECT_EQ(hasNonAsciiDigit(text), c.localeDigits) << std::hex << c.lcid;
+    }
+}
 
 TEST(LocaleDateText, ShortDateAndMediumTimeOfEachLocale) {
     struct Case {

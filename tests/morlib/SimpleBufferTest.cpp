@@ -1,14 +1,18 @@
 // SimpleBufferTest.cpp - the byte buffer step by step: blocks made from the static instance, growth
 // and reallocation, copy before a change of a shared block, overflows and failed allocations that
-// change nothing, counts changed from many threads, and the release of a mapped block.
+// change nothing, counts changed from many threads, and the release of a mapped block and of the
+// file a block was asked to delete.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "MappedFile.h"
 #include "ScratchFolder.h"
 #include "ThreadRun.h"
+#include "TraceRecorder.h"
 #include "morlib/BufferAllocationFault.h"
 #include "morlib/SSimpleBuffer.h"
 #include "platform/FileMapping.h"
@@ -250,4 +254,38 @@ TEST(SimpleBuffer, LastDetachOfAMappedBlockUnmapsAndClosesItsHandles) {
     EXPECT_EQ(after.views, before.views);
     EXPECT_EQ(after.mappings, before.mappings);
     EXPECT_EQ(after.files, before.files);
+}
+
+TEST(SimpleBuffer, LastDetachDeletesTheFileItWasAskedTo) {
+    n3vtest::ScratchFolder scratch;
+    const std::string path = scratch.write("backing.bin", "x");
+    SSimpleBuffer first;
+    ASSERT_TRUE(first.append(kBytes, 2));
+    first.getBufferData()->deleteFile = true;
+    first.getBufferData()->fileName = path.c_str();
+    SSimpleBuffer second(first);
+    first.detach();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    second.detach();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SimpleBuffer, FileThatCannotBeDeletedIsTracedAndTheBlockStillGoes) {
+    n3vtest::ScratchFolder scratch;
+    const std::string kept = scratch.write("full/kept.txt", "x");
+    const std::string folder = (scratch.path() / "full").string();
+    TraceRecorder recorder;
+    recorder.reportEverything();
+    SSimpleBuffer handle;
+    ASSERT_TRUE(handle.append(kBytes, 2));
+    handle.getBufferData()->deleteFile = true;
+    handle.getBufferData()->fileName = folder.c_str();  // a folder with a file in it
+    handle.detach();
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    ASSERT_EQ(recorder.writes().size(), 1u);
+    EXPECT_EQ(recorder.writes()[0].text,
+              "trace message: SSimpleBuffer could not delete file " + folder +
+                  ". Reason is: Failed to remove the file " + folder +
+                  " in a file system operation. Please check access rights or for a sharing "
+                  "violation.  Reason: " + std::strerror(ENOTEMPTY) + ", remove.\n");
 }

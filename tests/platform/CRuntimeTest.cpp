@@ -67,6 +67,29 @@ TEST(CRuntime, WalksWindows932) {
     EXPECT_EQ(std::string(bytes, 2), "\x8C\xEA");
 }
 
+// The C runtime reads and writes 932's control codes as they stand, one by one and whole.
+TEST(CRuntime, Windows932ControlCodesStayAsTheyAre) {
+    AnsiCodePageScope japanese(932);
+    for (char16_t control : {u'\x1A', u'\x1C', u'\x7F'}) {
+        const char byte[] = {static_cast<char>(control), 0};
+        char16_t unit = 0;
+        EXPECT_EQ(crt::mbtowc(&unit, byte, 6), 1) << static_cast<int>(control);
+        EXPECT_EQ(unit, control);
+        char bytes[8] = {};
+        ASSERT_EQ(crt::wctomb(bytes, control), 1) << static_cast<int>(control);
+        EXPECT_EQ(bytes[0], byte[0]);
+    }
+    char16_t units[8] = {};
+    ASSERT_EQ(crt::mbstowcs(units, "a\x7F" "b\x1A\x1C", std::size(units)), 5u);
+    EXPECT_EQ(std::u16string(units), u"a\u007Fb\u001A\u001C");
+    char bytes[8] = {};
+    ASSERT_EQ(crt::wcstombs(bytes, u"a\u007Fb\u001A\u001C", sizeof bytes), 5u);
+    EXPECT_EQ(std::string(bytes), "a\x7F" "b\x1A\x1C");
+    // A character ICU's table writes and Windows' does not has no form.
+    EXPECT_EQ(crt::wctomb(bytes, u'\uF86F'), -1);
+    EXPECT_EQ(crt::wcstombs(nullptr, u"a\uF86F", 0), crt::kConversionError);
+}
+
 TEST(CRuntime, CharacterThatDoesNotConvertSetsEilseq) {
     AnsiCodePageScope japanese(932);
     char16_t unit = u'x';

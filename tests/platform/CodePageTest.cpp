@@ -101,6 +101,33 @@ TEST(CodePage, Windows932SingleBytesOutsideTheTables) {
     EXPECT_EQ(wideToNarrow(932, units), bytes);
 }
 
+// Bytes whose character Windows' tables give otherwise than ICU's tables of the same code page:
+// 932's three control codes (which ICU rotates), and the points and private-use characters of
+// 1253, 1255 and 1257. Each byte reads as the character Windows gives and writes back as itself.
+TEST(CodePage, BytesReadAsWindowsReadsThem) {
+    struct Case {
+        uint32_t codePage;
+        std::string bytes;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {932, "a\x7F" "b\x1A", u"a\u007Fb\u001A"},
+        {932, "\x1A\x1C\x7F\x93\xFA", u"\u001A\u001C\u007F\u65E5"},
+        {1253, "\xAA\xD2\xFF", u"\uF8F9\uF8FA\uF8FB"},
+        {1255, "\xCA\xD9\xDA\xDB\xDC\xDD\xDE\xDF\xFB\xFC\xFF",
+         u"\u05BA\uF88D\uF88E\uF88F\uF890\uF891\uF892\uF893\uF894\uF895\uF896"},
+        {1257, "\xA1\xA5", u"\uF8FC\uF8FD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(narrowToWide(c.codePage, c.bytes), c.units) << c.codePage;
+        EXPECT_EQ(wideToNarrow(c.codePage, c.units), c.bytes) << c.codePage;
+    }
+    // Characters ICU's tables write and Windows' do not: no best fit, a '?' as for any other.
+    EXPECT_EQ(wideToNarrow(932, u"a\uF86Fb"), "a?b");
+    EXPECT_EQ(wideToNarrow(932, u"\u2116"), "\x87\x82");
+    EXPECT_EQ(wideToNarrow(1253, u"a\u00AAb"), "a?b");
+}
+
 TEST(CodePage, WhatDoesNotConvertBecomesAQuestionMark) {
     struct ToNarrow {
         uint32_t codePage;
@@ -136,7 +163,6 @@ TEST(CodePage, WhatDoesNotConvertBecomesAQuestionMark) {
         {65001, "\xC3\x28", u"?("},
         {65001, "\xFF\xE4\xB8", u"??"},  // an invalid byte; a sequence cut short
         {936, "\xA1", u"?"},
-        {1253, "\xD2", u"?"},
     };
     for (const auto& c : toWide) {
         const std::u16string wide = narrowToWide(c.codePage, c.bytes);

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "AnsiCodePageScope.h"
 #include "ScratchFolder.h"
+#include "UnreadableHives.h"
 #include "platform/CodePage.h"
 
 using platform::RegistryKey;
@@ -274,6 +279,30 @@ TEST_F(RegistryTest, KeysThatAreNotOpenAreRefused) {
     EXPECT_EQ(platform::closeRegistryKey(forged), RegistryStatus::InvalidHandle);
 }
 
+// The second close of a key answers its error without reading the memory the first released
+// (the sanitizer build sees every read of it).
+TEST_F(RegistryTest, AKeyClosedTwiceIsRefusedTheSecondTime) {
+    RegistryKey key = nullptr;
+    ASSERT_EQ(platform::openRegistryKey(RegistryRoot::CurrentUser, kHaldenKey, &key),
+              RegistryStatus::Ok);
+    ASSERT_EQ(platform::closeRegistryKey(key), RegistryStatus::Ok);
+    EXPECT_EQ(platform::closeRegistryKey(key), RegistryStatus::InvalidHandle);
+    uint32_t size = 0;
+    EXPECT_EQ(platform::readRegistryValue(key, "Count", nullptr, nullptr, &size),
+              RegistryStatus::InvalidHandle);
+    // Other keys stay open while one closes.
+    RegistryKey first = nullptr, second = nullptr;
+    ASSERT_EQ(platform::openRegistryKey(RegistryRoot::CurrentUser, kHaldenKey, &first),
+              RegistryStatus::Ok);
+    ASSERT_EQ(platform::openRegistryKey(RegistryRoot::LocalMachine, kProductKey, &second),
+              RegistryStatus::Ok);
+    EXPECT_EQ(platform::closeRegistryKey(first), RegistryStatus::Ok);
+    EXPECT_EQ(platform::readRegistryValue(second, "CommonFiles", nullptr, nullptr, &size),
+              RegistryStatus::Ok);
+    EXPECT_EQ(platform::closeRegistryKey(second), RegistryStatus::Ok);
+    EXPECT_EQ(platform::closeRegistryKey(first), RegistryStatus::InvalidHandle);
+}
+
 TEST_F(RegistryTest, MissingHiveFileIsAnEmptyHive) {
     n3vtest::ScopedVariable user("N3V_REGISTRY_USER", (scratch_.path() / "absent.reg").string().c_str());
     RegistryKey key = nullptr;
@@ -284,6 +313,56 @@ TEST_F(RegistryTest, MissingHiveFileIsAnEmptyHive) {
     EXPECT_EQ(platform::readRegistryValue(key, "Count", nullptr, nullptr, &size),
               RegistryStatus::NotFound);
     platform::closeRegistryKey(key);
+}
+
+// Opens the root and the key "Settings" of a root whose hive file is `path`, in a thread of its
+// own, so that a read that blocks fails the case instead of holding the test for ever.
+struct BoundedRead {
+    bool finished = false;
+    bool threw = false;
+    RegistryStatus root = RegistryStatus::InvalidHandle;
+    RegistryStatus settings = RegistryStatus::InvalidHandle;
+};
+
+BoundedRead readWithin(std::chrono::seconds limit) {
+    auto result = std::make_shared<std::promise<BoundedRead>>();
+    std::future<BoundedRead> answer = result->get_future();
+    std::thread([result] {
+        BoundedRead read;
+        try {
+            RegistryKey key = nullptr;
+            read.root = platform::openRegistryKey(RegistryRoot::LocalMachine, "", &key);
+            platform::closeRegistryKey(key);
+            read.settings =
+                platform::openRegistryKey(RegistryRoot::LocalMachine, "Settings", &key);
+            platform::closeRegistryKey(key);
+        } catch (...) {
+            read.threw = true;
+        }
+        read.finished = true;
+        result->set_value(read);
+    }).detach();
+    if (answer.wait_for(limit) != std::future_status::ready) return {};
+    return answer.get();
+}
+
+TEST_F(RegistryTest, APathThatIsNoReadableFileIsAnEmptyHiveSaidOnce) {
+    for (const auto& hive : n3vtest::makeUnreadableHives(scratch_.path())) {
+        n3vtest::ScopedVariable machine("N3V_REGISTRY_MACHINE", hive.path.c_str());
+        ::testing::internal::CaptureStderr();
+        const BoundedRead first = readWithin(std::chrono::seconds(20));
+        const BoundedRead second = readWithin(std::chrono::seconds(20));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(first.finished && second.finished) << hive.kind << ": the read blocks";
+        EXPECT_FALSE(first.threw || second.threw) << hive.kind << ": the read throws";
+        EXPECT_EQ(first.root, RegistryStatus::Ok) << hive.kind;
+        EXPECT_EQ(first.settings, RegistryStatus::NotFound) << hive.kind;
+        EXPECT_EQ(second.settings, RegistryStatus::NotFound) << hive.kind;
+        // One line for the four reads, naming the file.
+        EXPECT_EQ(said.rfind("n3v platform: registry hive " + hive.path + " ", 0), 0u)
+            << hive.kind << ": " << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << hive.kind << ": " << said;
+    }
 }
 
 TEST_F(RegistryTest, EveryReadSeesTheFileAsItIsNow) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "ClientLoaders.h"
 #include "CommandRecord.h"
@@ -15,6 +16,7 @@
 #include "LegacyMessages.h"
 #include "LegacyText.h"
 #include "Utf16Narrowing.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ constexpr int32_t kNumericBytes = HAL_NUMERIC_MAX_LENGTH;
 constexpr int32_t kShortestNumeric = 3;
 // A numeric value as text: at most 254 characters and the terminator.
 constexpr int32_t kNumericTextBytes = 255;
+
+// The first half of a UTF-16 surrogate pair.
+bool isLeadSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
 
 // The answers of ct_get_data that deliver the bytes asked for.
 bool delivered(int32_t answer) {
@@ -268,15 +275,55 @@ int CommandRecord::GetTextColumn(char* output, uint16_t column, int16_t datatype
 int CommandRecord::ReadLongChunk(uint16_t column, uint16_t datatype, void* buffer,
                                  uint32_t* received, uint32_t size) {
     if (received != nullptr) *received = 0;
+    longChunkAsked_ = 0;
+    longChunkBytes_ = 0;
     if (buffer == nullptr) return 0;
+    char* bytes = static_cast<char*>(buffer);
+    if (datatype == HAL_DT_UNITEXT) return readUtf16Chunk(column, bytes, received, size);
     int32_t count = 0;
     const int32_t answer = getData(column, buffer, static_cast<int32_t>(size), &count);
-    char* bytes = static_cast<char*>(buffer);
-    size_t length = static_cast<size_t>(count);
-    if (datatype == HAL_DT_UNITEXT && count > 0)
-        length =
-            NarrowUtf16Bytes(bytes, length, bytes, size_t{size} + 1, CurrentLanguageCodePage());
-    bytes[length] = '\0';
-    if (received != nullptr) *received = static_cast<uint32_t>(length);
+    bytes[count] = '\0';
+    longChunkAsked_ = size;
+    longChunkBytes_ = static_cast<uint32_t>(count);
+    if (received != nullptr) *received = longChunkBytes_;
+    return delivered(answer);
+}
+
+int CommandRecord::readUtf16Chunk(uint16_t column, char* buffer, uint32_t* received,
+                                  uint32_t size) {
+    const uint32_t codePage = CurrentLanguageCodePage();
+    // A unit held from the previous piece belongs to this one only when it is of this column.
+    const char16_t held = heldColumn_ == column ? heldLead_ : 0;
+    heldLead_ = 0;
+    // The narrow text of the held unit and of every unit asked for fits in `size` bytes, and so
+    // do the units themselves: nothing is cut.
+    const uint32_t longest = static_cast<uint32_t>(std::max(platform::maxCharSize(codePage), 1));
+    const uint32_t heldUnits = held != 0 ? 1 : 0;
+    const uint32_t fitting = size / longest;
+    const uint32_t units =
+        std::min<uint32_t>(size / sizeof(char16_t), fitting > heldUnits ? fitting - heldUnits : 0);
+    buffer[0] = '\0';
+    if (units == 0) return 0;
+    longChunkAsked_ = units * sizeof(char16_t);
+    int32_t count = 0;
+    const int32_t answer =
+        getData(column, buffer, static_cast<int32_t>(longChunkAsked_), &count);
+    const uint32_t receivedUnits = static_cast<uint32_t>(count) / sizeof(char16_t);
+    if (received != nullptr) *received = receivedUnits;
+
+    std::u16string text;
+    if (held != 0) text += held;
+    const size_t start = text.size();
+    text.resize(start + receivedUnits);
+    std::memcpy(text.data() + start, buffer, receivedUnits * sizeof(char16_t));
+    // A full piece may end inside a pair: its first half waits for the rest in the next piece.
+    const bool full = receivedUnits == units;
+    if (full && !text.empty() && isLeadSurrogate(text.back())) {
+        heldLead_ = text.back();
+        heldColumn_ = column;
+        text.pop_back();
+    }
+    longChunkBytes_ = static_cast<uint32_t>(NarrowUtf16Bytes(
+        text.data(), text.size() * sizeof(char16_t), buffer, size_t{size} + 1, codePage));
     return delivered(answer);
 }

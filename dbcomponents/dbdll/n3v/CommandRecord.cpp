@@ -81,6 +81,7 @@ void CommandRecord::drainResults() {
 
 int CommandRecord::FetchRow(uint16_t* rowsRead) {
     if (rowsRead != nullptr) *rowsRead = 0;
+    heldLead_ = 0;
     int32_t rows = 0;
     const int32_t answer =
         checked(g_halCTDll.ct_fetch(handle_, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows));

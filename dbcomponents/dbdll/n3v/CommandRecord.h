@@ -68,11 +68,21 @@ class CommandRecord {
     // A number of datatype 6 to 10 or 14 to 17 as an 8-byte float in hundredths; 0.0 when there
     // is none. The last argument is not read.
     int ReadNumberColumn(uint16_t column, uint16_t datatype, double* value, uint32_t unused);
-    // The next piece of a long value: at most `size` bytes into `buffer`, which holds size + 2
-    // bytes (a terminator follows the piece). UTF-16 long text (datatype 29) is narrowed in the
-    // code page of the calling thread's language; `*received` is then the narrow length.
+    // The next piece of a long value into `buffer`, which holds size + 2 bytes; a terminator
+    // follows the piece. Other datatypes: at most `size` bytes, `*received` the bytes. UTF-16
+    // long text (datatype 29) is narrowed in the code page of the calling thread's language: the
+    // client library is asked only for as many UTF-16 units as their narrow text can take in
+    // `size` bytes at the code page's longest character a unit, `*received` is the number of
+    // UTF-16 units received, and a surrogate pair cut by the end of a full piece is held back for
+    // the next piece of the column. LongChunkAsked() and LongChunkBytes() tell the rest.
     int ReadLongChunk(uint16_t column, uint16_t datatype, void* buffer, uint32_t* received,
                       uint32_t size);
+    // The bytes the last ReadLongChunk asked the client library for: a value has ended with the
+    // piece whose received length (twice the units, for UTF-16 long text) falls below it.
+    uint32_t LongChunkAsked() const { return longChunkAsked_; }
+    // The bytes of the piece the last ReadLongChunk left in the caller's buffer, terminator not
+    // counted: the narrow text, for UTF-16 long text.
+    uint32_t LongChunkBytes() const { return longChunkBytes_; }
     // A date (datatype 13 or 12) as its day number and, when wanted, the date taken apart.
     int ReadDateColumn(uint16_t column, uint16_t datatype, uint32_t* dayNumber,
                        HalDateRecord* date);
@@ -114,6 +124,8 @@ class CommandRecord {
     bool convertToFloat(int32_t datatype, const void* value, int32_t length, int32_t scale,
                         double& number);
     bool convertNumericText(int32_t datatype, const void* value, int32_t length, double& number);
+    // ReadLongChunk of UTF-16 long text.
+    int readUtf16Chunk(uint16_t column, char* buffer, uint32_t* received, uint32_t size);
     HalContext* context() const;
 
     HalCommand* handle_ = nullptr;
@@ -122,4 +134,10 @@ class CommandRecord {
     ClientContext* clientContext_ = nullptr;
     ConnectionOwner* owner_ = nullptr;
     uint16_t numericText_ = 0;
+    uint32_t longChunkAsked_ = 0;
+    uint32_t longChunkBytes_ = 0;
+    // The first half of a surrogate pair that ended a full UTF-16 piece of `heldColumn_`, kept
+    // for that column's next piece; 0 when none. A new row drops it.
+    char16_t heldLead_ = 0;
+    uint16_t heldColumn_ = 0;
 };

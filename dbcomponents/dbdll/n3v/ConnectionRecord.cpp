@@ -206,5 +206,7 @@ LegacyStatus ConnectionRecord::failWith(int32_t status, ErrorTextBuffer error) {
 LegacyStatus ConnectionRecord::reportBusy(ErrorTextBuffer error) {
     LoadLanguageString(kStringServerBusy, error, kErrorTextChars);
     resultsOutstanding_ = 1;
+    // Reported now: a later failure must not be taken for this one.
+    lastStatus_ = 0;
     return kLegacyFailed;
 }

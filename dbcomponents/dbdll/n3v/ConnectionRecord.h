@@ -106,7 +106,8 @@ class ConnectionRecord {
     LegacyStatus reportFailure(ErrorTextBuffer error);
     // Keeps `status` as the last status and reports the failure.
     LegacyStatus failWith(int32_t status, ErrorTextBuffer error);
-    // The busy message; kLegacyFailed. The next wait for results calls ct_results first.
+    // The busy message; kLegacyFailed. Clears the last status it reports; the next wait for
+    // results calls ct_results first.
     LegacyStatus reportBusy(ErrorTextBuffer error);
     // What a completion reported by ct_poll means to WaitForResults.
     LegacyStatus completionOutcome(int32_t status, ErrorTextBuffer error);

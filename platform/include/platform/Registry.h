@@ -13,7 +13,9 @@ namespace platform {
 // - current user: $N3V_REGISTRY_USER, else $XDG_CONFIG_HOME/tarsel-zuzeriz/registry, else
 //   $HOME/.config/tarsel-zuzeriz/registry;
 // - local machine: $N3V_REGISTRY_MACHINE, else /etc/tarsel-zuzeriz/registry.
-// A missing or unreadable file is an empty hive. The file is UTF-8, one item a line:
+// A missing or unreadable file is an empty hive, and so is a path that names no regular file (a
+// folder, a FIFO, a device: never opened, so nothing blocks) or a file larger than 16 MiB; why
+// such a file is not read is said on the error stream. The file is UTF-8, one item a line:
 //   [Key\Path]                  the key whose values follow (its parents exist with it)
 //   [Key\Path] denied           a key that refuses to be opened
 //   "Value"="text"              string (the text runs to the last quote of the line, as written)
@@ -70,7 +72,8 @@ PLATFORM_API RegistryStatus readRegistryValue(RegistryKey key, const char* name,
 PLATFORM_API RegistryStatus readRegistryValue(RegistryKey key, const char16_t* name, uint32_t* type,
                                               void* data, uint32_t* size);
 
-// Closes an open key; InvalidHandle for one that is not open.
+// Closes an open key; InvalidHandle for one that is not open (never opened, or closed already:
+// such a key is recognised without its memory being read).
 PLATFORM_API RegistryStatus closeRegistryKey(RegistryKey key);
 
 // An open key closed at the end of its owner's scope.

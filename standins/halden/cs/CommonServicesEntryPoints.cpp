@@ -6,6 +6,7 @@
 
 #include "common/ContextRecord.h"
 #include "cs/ContextFaults.h"
+#include "cs/ConversionCounts.h"
 #include "halden/client.h"
 #include "platform/Abi.h"
 #include "values/CivilCalendar.h"
@@ -90,6 +91,7 @@ DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFor
     if (!isLiveContext(context) || sourceFormat == nullptr || source == nullptr ||
         destinationFormat == nullptr || destination == nullptr)
         return failConversion(resultLength);
+    countConversionTo(destinationFormat->datatype);
     Value value;
     if (!decodeStored(sourceFormat->datatype, source, sourceLength(*sourceFormat, source), value))
         return failConversion(resultLength);

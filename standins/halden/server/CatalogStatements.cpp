@@ -4,12 +4,15 @@
 
 #include "Catalog.h"
 #include "DialectTokens.h"
+#include "ExactNumbers.h"
 #include "LiteralRule.h"
 #include "ProcedureDefinition.h"
 #include "ServerFunctions.h"
 #include "Session.h"
 #include "SqlTranslator.h"
+#include "StoredValues.h"
 #include "halden/client.h"
+#include "values/ValueCodec.h"
 
 namespace halden {
 namespace {
@@ -158,14 +161,17 @@ class CatalogStatement {
         if (!readDeclaredType(tokens_, i, range.end, column.type, written))
             return error(message::kUnknownType,
                          "Unknown datatype '" + written + "' of column '" + column.name + "'.");
-        for (size_t k = typeStart; k < i; ++k) out.push_back(tokens_[k]);
+        writeEngineType(typeStart, i, column.type, out);
+        bool notNullWritten = false;
         while (i < range.end) {
             const Token& token = tokens_[i];
             if (token.isWord("identity"))
                 return error(message::kTranslationFailed,
                              "Identity columns are not supported: near '" + token.text + "'.");
-            if (token.isWord("not") && i + 1 < range.end && tokens_[i + 1].isWord("null"))
+            if (token.isWord("not") && i + 1 < range.end && tokens_[i + 1].isWord("null")) {
                 column.nullable = false;
+                notNullWritten = true;
+            }
             if (token.isWord("primary")) column.nullable = false;
             if (token.isWord("references")) {
                 out.push_back(token);
@@ -192,27 +198,45 @@ class CatalogStatement {
             out.push_back(definitionToken(token));
             ++i;
         }
+        // A primary key holds no nulls; the engine is told so, since it describes the column.
+        if (!column.nullable && !notNullWritten) {
+            out.push_back(wordToken("NOT"));
+            out.push_back(wordToken("NULL"));
+        }
         return true;
     }
 
-    // Date-times are kept in one text form whatever form they were written in, so that they
-    // compare as date-times: triggers put each written value in it.
-    bool addDateTimeTriggers(const std::string& table, const ColumnDefinition& column) {
-        bool small = column.type.datatype == HAL_DT_SMALLDATETIME;
-        if (column.type.datatype != HAL_DT_DATETIME && !small) return true;
+    // The column's type as the engine is told it: exact types with the word that keeps their
+    // values as text and the exact collation, texts with the collation that passes over
+    // trailing blanks.
+    void writeEngineType(size_t begin, size_t end, const ColumnType& type, TokenList& out) {
+        size_t arguments = begin;
+        while (arguments < end && !tokens_[arguments].isPunctuation('(')) ++arguments;
+        for (size_t k = begin; k < arguments; ++k) out.push_back(tokens_[k]);
+        if (isExactDatatype(type.datatype)) out.push_back(wordToken(std::string(kExactStorageWord)));
+        for (size_t k = arguments; k < end; ++k) out.push_back(tokens_[k]);
+        const char* collation = isExactDatatype(type.datatype) ? kExactCollation
+                                : isCharacterDatatype(type.datatype) ||
+                                        isUnicodeDatatype(type.datatype)
+                                    ? kTextCollation
+                                    : nullptr;
+        if (collation == nullptr) return;
+        out.push_back(wordToken("COLLATE"));
+        out.push_back(wordToken(collation));
+    }
+
+    // Every value written into a column its type checks goes through the store function:
+    // after an insert and after an update of the column, a value that is not in its kept form
+    // is put in it (or the statement fails with the store function's message).
+    bool addStoreTriggers(const std::string& table, const ColumnDefinition& column) {
+        if (!needsStoreTriggers(column.type)) return true;
+        Token newValue = identifierToken(column.name);
+        newValue.spaceBefore = false;
+        TokenList written = {wordToken("NEW"), punctuationToken('.'), newValue};
+        TokenList kept = storeCall(column.type, column.name, written);
         for (bool onUpdate : {false, true}) {
             std::string triggerName =
                 table + "$" + column.name + (onUpdate ? "$update" : "$insert");
-            Token newValue = identifierToken(column.name);
-            newValue.spaceBefore = false;
-            TokenList normalised = {wordToken(kNormaliseDateTimeFunction),
-                                    punctuationToken('('),
-                                    wordToken("NEW"),
-                                    punctuationToken('.'),
-                                    newValue,
-                                    punctuationToken(','),
-                                    wordToken(small ? "1" : "0"),
-                                    punctuationToken(')')};
             TokenList trigger = {wordToken("CREATE"), wordToken("TRIGGER"),
                                  identifierToken(triggerName), wordToken("AFTER")};
             if (onUpdate) {
@@ -222,17 +246,17 @@ class CatalogStatement {
             } else {
                 trigger.push_back(wordToken("INSERT"));
             }
-            TokenList tail = {wordToken("ON"),   identifierToken(table), wordToken("FOR"),
-                              wordToken("EACH"), wordToken("ROW"),       wordToken("WHEN"),
-                              wordToken("NEW"),  punctuationToken('.'),  newValue,
-                              wordToken("IS"),   wordToken("NOT")};
-            trigger.insert(trigger.end(), tail.begin(), tail.end());
-            trigger.insert(trigger.end(), normalised.begin(), normalised.end());
-            TokenList body = {wordToken("BEGIN"),           wordToken("UPDATE"),
-                              identifierToken(table),       wordToken("SET"),
-                              identifierToken(column.name), operatorToken("=")};
-            trigger.insert(trigger.end(), body.begin(), body.end());
-            trigger.insert(trigger.end(), normalised.begin(), normalised.end());
+            for (Token token : {wordToken("ON"), identifierToken(table), wordToken("FOR"),
+                                wordToken("EACH"), wordToken("ROW"), wordToken("WHEN")})
+                trigger.push_back(token);
+            trigger.insert(trigger.end(), written.begin(), written.end());
+            trigger.push_back(wordToken("IS"));
+            trigger.push_back(wordToken("NOT"));
+            trigger.insert(trigger.end(), kept.begin(), kept.end());
+            for (Token token : {wordToken("BEGIN"), wordToken("UPDATE"), identifierToken(table),
+                                wordToken("SET"), identifierToken(column.name), operatorToken("=")})
+                trigger.push_back(token);
+            trigger.insert(trigger.end(), kept.begin(), kept.end());
             TokenList rest = {wordToken("WHERE"),    wordToken("rowid"),    operatorToken("="),
                               wordToken("NEW"),      punctuationToken('.'), wordToken("rowid"),
                               punctuationToken(';'), wordToken("END")};
@@ -290,7 +314,7 @@ class CatalogStatement {
             if (!tables.addColumn(object.id, static_cast<int32_t>(k + 1), columns[k].name,
                                   columns[k].type, columns[k].nullable, reason))
                 return engineFailed(reason);
-            if (!addDateTimeTriggers(name.object(), columns[k])) return false;
+            if (!addStoreTriggers(name.object(), columns[k])) return false;
         }
         return true;
     }

@@ -99,6 +99,8 @@ bool parseArguments(std::string_view text, std::vector<int32_t>& numbers) {
 
 std::optional<ColumnType> columnTypeFromDeclared(std::string_view declared, int32_t textSize) {
     std::string text = normalise(declared);
+    std::string marker = " " + std::string(kExactStorageWord);
+    if (size_t at = text.find(marker); at != std::string::npos) text.erase(at, marker.size());
     for (const TypeName& type : kTypeNames) {
         if (text.compare(0, type.name.size(), type.name) != 0) continue;
         std::string_view rest = std::string_view(text).substr(type.name.size());

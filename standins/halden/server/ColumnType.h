@@ -41,6 +41,12 @@ int32_t serverTypeLength(const ColumnType& type);
 // The declared text the column type reads back as ("varchar(30)", "numeric(10,2)", "int").
 std::string declaredTypeText(const ColumnType& type);
 
+// The exact types (numeric, decimal, money, small money) keep their values as text in the
+// engine (ExactNumbers.h): the type the engine is told for such a column carries this word
+// before its arguments, which gives the column text affinity; columnTypeFromDeclared passes
+// over it.
+inline constexpr std::string_view kExactStorageWord = "exact_text";
+
 inline constexpr int32_t kExpressionTextLength = 255;
 inline constexpr int32_t kDefaultNumericPrecision = 18;
 

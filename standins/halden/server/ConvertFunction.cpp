@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "ColumnType.h"
+#include "ExactNumbers.h"
 #include "FunctionSupport.h"
 #include "ServerFunctions.h"
 #include "halden/client.h"
@@ -136,14 +137,6 @@ void conversionError(sqlite3_context* context, const std::string& value, const s
     resultServerError(context, "The value '" + value + "' cannot be converted to " + type + ".");
 }
 
-void resultNumber(sqlite3_context* context, const DecimalNumber& number) {
-    int64_t integer = 0;
-    if (number.scale() == 0 && number.toInteger(integer))
-        sqlite3_result_int64(context, integer);
-    else
-        sqlite3_result_double(context, number.toDouble());
-}
-
 void toCharacter(sqlite3_context* context, sqlite3_value* value, const ColumnType& type,
                  bool sourceIsDate, int64_t style) {
     std::string text;
@@ -216,7 +209,7 @@ void toNumber(sqlite3_context* context, sqlite3_value* value, const ColumnType& 
         case Value::Kind::Float:
             return sqlite3_result_double(context, converted.floating);
         case Value::Kind::Decimal:
-            return resultNumber(context, converted.decimal);
+            return resultExact(context, converted.decimal);
         default:
             return conversionError(context, textOf(value), typeText);
     }

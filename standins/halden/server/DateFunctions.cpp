@@ -1,5 +1,5 @@
 // DateFunctions.cpp - getdate, datepart, dateadd, datediff and datename over the stored
-// date-time text, and the normaliser the datetime columns' triggers call.
+// date-time text.
 #include <strings.h>
 
 #include <chrono>
@@ -312,22 +312,10 @@ void dateDiff(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_int64(context, result);
 }
 
-// Keeps date-time columns in the one stored text form, so that they compare as date-times. A
-// text of digits ("20200106") reaches it as the integer the column's affinity made of it.
-void normaliseDateTime(sqlite3_context* context, int, sqlite3_value** values) {
-    StoredDateTime value;
-    int type = sqlite3_value_type(values[0]);
-    if ((type != SQLITE_TEXT && type != SQLITE_INTEGER) ||
-        !parseDateLiteral(textOf(values[0]), value))
-        return sqlite3_result_value(context, values[0]);
-    if (sqlite3_value_int(values[1]) != 0) value = roundedToMinute(value);
-    resultDateTime(context, value);
-}
-
 constexpr FunctionEntry kDateFunctions[] = {
     {"getdate", 0, false, getDate},  {"datepart", 2, true, datePart},
     {"datename", 2, true, dateName}, {"dateadd", 3, true, dateAdd},
-    {"datediff", 3, true, dateDiff}, {kNormaliseDateTimeFunction, 2, true, normaliseDateTime},
+    {"datediff", 3, true, dateDiff},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "QueryScope.h"
+#include "ExactNumbers.h"
 #include "Session.h"
 #include "halden/client.h"
 #include "values/ValueCodec.h"
@@ -63,10 +64,14 @@ bool isTextType(int32_t datatype) {
     return isCharacterDatatype(datatype) || isUnicodeDatatype(datatype);
 }
 
-// An integer type as a numeric of the digits it holds.
+// An integer or money type as a numeric of the digits it holds.
 ColumnType asNumeric(const ColumnType& type) {
     if (isNumericDatatype(type.datatype)) return type;
     switch (type.datatype) {
+        case HAL_DT_MONEY:
+            return numericType(19, 4);
+        case HAL_DT_SMALLMONEY:
+            return numericType(10, 4);
         case HAL_DT_BIT:
         case HAL_DT_TINYINT:
             return numericType(3, 0);
@@ -88,8 +93,8 @@ std::optional<ColumnType> arithmetic(const ColumnType& a, const ColumnType& b,
         return std::nullopt;
     const ColumnType& first = rankOf(a.datatype) <= rankOf(b.datatype) ? a : b;
     if (!isNumericDatatype(first.datatype)) return first;
-    bool otherExact = isNumericDatatype(a.datatype) || isIntegerType(a.datatype);
-    otherExact = otherExact && (isNumericDatatype(b.datatype) || isIntegerType(b.datatype));
+    bool otherExact = isExactDatatype(a.datatype) || isIntegerType(a.datatype);
+    otherExact = otherExact && (isExactDatatype(b.datatype) || isIntegerType(b.datatype));
     if (!otherExact) return first;
     ColumnType x = asNumeric(a), y = asNumeric(b);
     if (op == "*") return numericType(x.precision + y.precision + 1, x.scale + y.scale);
@@ -129,21 +134,78 @@ std::optional<ColumnType> valueType(const Value& value) {
             return typeOf(HAL_DT_FLOAT);
         case Value::Kind::DateTime:
             return typeOf(HAL_DT_DATETIME);
+        case Value::Kind::Decimal:
+            return numericType(value.decimal.precisionNeeded(), value.decimal.scale());
         default:
             return std::nullopt;
     }
 }
 
+bool endsAdditiveRun(const Token& token);
+
+// Records the exact operations a TypeReader meets (see ExactRewrites).
+class ExactCollector {
+  public:
+    explicit ExactCollector(ExactRewrites& rewrites) : rewrites_(rewrites) {}
+
+    // An operation [first, last] of operands whose types are known; recorded when its result is
+    // exact. Operations are met inner first: the outer one's name goes in front.
+    void binary(size_t first, size_t op, size_t last, const std::string& text,
+                const std::optional<ColumnType>& left, const std::optional<ColumnType>& right,
+                const std::optional<ColumnType>& result) {
+        if (!left || !right || !result || !isExactDatatype(result->datatype)) return;
+        const char* name = text == "+"   ? kExactAdd
+                           : text == "-" ? kExactSubtract
+                           : text == "*" ? kExactMultiply
+                           : text == "/" ? kExactDivide
+                                         : nullptr;
+        if (name == nullptr) return;
+        TokenList& front = rewrites_.before[first];
+        front.insert(front.begin(), {wordToken(name), punctuationToken('(')});
+        rewrites_.replaced[op] = {punctuationToken(',')};
+        TokenList& back = rewrites_.after[last];
+        if (name == kExactDivide) {
+            back.push_back(punctuationToken(','));
+            back.push_back(Token{TokenKind::Number, std::to_string(result->scale), true});
+        }
+        back.push_back(punctuationToken(')'));
+    }
+
+    // A negation [op, last] of an exact operand: 0 minus it.
+    void negation(size_t op, size_t last, const std::optional<ColumnType>& operand) {
+        if (!operand || !isExactDatatype(operand->datatype)) return;
+        rewrites_.replaced[op] = {wordToken(kExactSubtract), punctuationToken('('),
+                                  Token{TokenKind::Number, "0", false}, punctuationToken(',')};
+        rewrites_.after[last].push_back(punctuationToken(')'));
+    }
+
+  private:
+    ExactRewrites& rewrites_;
+};
+
 class TypeReader {
   public:
     TypeReader(TranslationContext& context, const TokenList& tokens, size_t begin, size_t end,
-               Scope& scope)
-        : context_(context), tokens_(tokens), at_(begin), end_(end), scope_(scope) {}
+               Scope& scope, ExactCollector* collector = nullptr)
+        : context_(context),
+          tokens_(tokens),
+          at_(begin),
+          end_(end),
+          scope_(scope),
+          collector_(collector) {}
 
     std::optional<ColumnType> read() {
         std::optional<ColumnType> type = additive();
-        if (at_ != end_) return std::nullopt;  // comparisons and the like: not known here
-        return type;
+        if (at_ == end_) return type;
+        // Comparisons and the like: their type is not known here, but a collector reads on past
+        // them for the operations their operands hold.
+        while (collector_ != nullptr && at_ < end_) {
+            size_t from = at_;
+            if (!endsAdditiveRun(tokens_[at_]) && tokens_[at_].kind != TokenKind::Operator)
+                additive();
+            if (at_ <= from) at_ = from + 1;
+        }
+        return std::nullopt;
     }
 
   private:
@@ -151,7 +213,7 @@ class TypeReader {
     const TokenList& tokens_;
     size_t at_, end_;
     Scope& scope_;
-    bool failed_ = false;
+    ExactCollector* collector_;
 
     const Token* peek(size_t ahead = 0) const {
         return at_ + ahead < end_ ? &tokens_[at_ + ahead] : nullptr;
@@ -166,29 +228,42 @@ class TypeReader {
     }
 
     std::optional<ColumnType> additive() {
+        size_t first = at_;
         std::optional<ColumnType> left = multiplicative();
         while (peekOperator({"+", "-"})) {
-            std::string op = tokens_[at_++].text;
+            size_t op = at_++;
             std::optional<ColumnType> right = multiplicative();
-            left = left && right ? arithmetic(*left, *right, op) : std::nullopt;
+            std::optional<ColumnType> result =
+                left && right ? arithmetic(*left, *right, tokens_[op].text) : std::nullopt;
+            if (collector_ != nullptr && at_ <= end_)
+                collector_->binary(first, op, at_ - 1, tokens_[op].text, left, right, result);
+            left = result;
         }
         return left;
     }
 
     std::optional<ColumnType> multiplicative() {
+        size_t first = at_;
         std::optional<ColumnType> left = unary();
         while (peekOperator({"*", "/", "%"})) {
-            std::string op = tokens_[at_++].text;
+            size_t op = at_++;
             std::optional<ColumnType> right = unary();
-            left = left && right ? arithmetic(*left, *right, op) : std::nullopt;
+            std::optional<ColumnType> result =
+                left && right ? arithmetic(*left, *right, tokens_[op].text) : std::nullopt;
+            if (collector_ != nullptr && at_ <= end_)
+                collector_->binary(first, op, at_ - 1, tokens_[op].text, left, right, result);
+            left = result;
         }
         return left;
     }
 
     std::optional<ColumnType> unary() {
         if (peekOperator({"-", "+", "~"})) {
-            ++at_;
-            return unary();
+            size_t op = at_++;
+            std::optional<ColumnType> operand = unary();
+            if (collector_ != nullptr && tokens_[op].text == "-" && at_ <= end_ && at_ > op + 1)
+                collector_->negation(op, at_ - 1, operand);
+            return operand;
         }
         return primary();
     }
@@ -223,7 +298,7 @@ class TypeReader {
                 return std::nullopt;
             }
             std::optional<ColumnType> inner =
-                TypeReader(context_, tokens_, at_ + 1, close, scope_).read();
+                TypeReader(context_, tokens_, at_ + 1, close, scope_, collector_).read();
             at_ = close + 1;
             return inner;
         }
@@ -270,11 +345,18 @@ class TypeReader {
         std::vector<std::optional<ColumnType>> types;
         for (const TokenRange& range : ranges) {
             if (range.empty() ||
-                (range.end - range.begin == 1 && tokens_[range.begin].text == "*")) {
+                (range.end - range.begin == 1 && tokens_[range.begin].text == "*") ||
+                tokens_[range.begin].isWord("select")) {
                 types.push_back(std::nullopt);
                 continue;
             }
-            types.push_back(TypeReader(context_, tokens_, range.begin, range.end, scope_).read());
+            // DISTINCT and ALL of an aggregate say which values it takes, not their type.
+            size_t begin = range.begin;
+            if (range.end - begin > 1 && (tokens_[begin].isWord("distinct") ||
+                                          tokens_[begin].isWord("all")))
+                ++begin;
+            types.push_back(
+                TypeReader(context_, tokens_, begin, range.end, scope_, collector_).read());
         }
         return types;
     }
@@ -404,6 +486,13 @@ bool isBinaryOperatorAt(const TokenList& tokens, size_t at, size_t begin) {
 }
 
 }  // namespace
+
+void findExactArithmetic(TranslationContext& context, const TokenList& tokens, size_t begin,
+                         size_t end, Scope& scope, ExactRewrites& rewrites) {
+    if (begin >= end) return;
+    ExactCollector collector(rewrites);
+    TypeReader(context, tokens, begin, end, scope, &collector).read();
+}
 
 void findConcatenations(TranslationContext& context, const TokenList& tokens, size_t begin,
                         size_t end, Scope& scope, std::set<size_t>& operators) {

@@ -56,6 +56,8 @@ size_t characterOffset(std::string_view text, size_t index);
 
 // The server's "Domain error occurred." and the like: fails the statement with the text.
 void resultServerError(sqlite3_context* context, const std::string& text);
+// The same with the server message's number, which the statement's failure then carries.
+void resultServerError(sqlite3_context* context, int32_t number, const std::string& text);
 
 // The families of functions, each in its own file.
 void registerCatalogFunctions(sqlite3* database, Session& session);

@@ -6,6 +6,7 @@
 
 #include "DialectTokens.h"
 #include "values/DateLiteral.h"
+#include "values/DecimalNumber.h"
 
 namespace halden {
 namespace {
@@ -69,6 +70,40 @@ size_t typeNameEnd(const TokenList& tokens, size_t at, std::string& text) {
     return i < tokens.size() && tokens[i].isPunctuation(',') ? i : kNoToken;
 }
 
+// A number literal the engine would read as a double that cannot hold it: a fraction of more
+// than 15 significant digits, or a whole number beyond 64 bits. It is bound as an exact value.
+bool isExactOnlyLiteral(const Token& token, DecimalNumber& value) {
+    if (token.text.find_first_of("eE") != std::string::npos ||
+        !DecimalNumber::parse(token.text, value))
+        return false;
+    int64_t integer = 0;
+    if (value.scale() == 0 || token.text.find('.') == std::string::npos)
+        return !value.toInteger(integer);
+    return value.significantDigits() > 15;
+}
+
+// Whether the '-' at the end of `out` negates what follows rather than subtracting it: nothing
+// that ends an operand comes before it.
+bool negatesNext(const TokenList& out) {
+    constexpr std::string_view kLeadingWords[] = {
+        "select", "where", "and",    "or",      "not",  "when", "then", "else", "return", "by",
+        "having", "on",    "values", "between", "like", "in",   "is",   "case", "set"};
+    if (out.empty() || out.back().kind != TokenKind::Operator || out.back().text != "-")
+        return false;
+    if (out.size() == 1) return true;
+    const Token& before = out[out.size() - 2];
+    switch (before.kind) {
+        case TokenKind::Operator:
+            return true;
+        case TokenKind::Punctuation:
+            return !before.isPunctuation(')');
+        case TokenKind::Word:
+            return isOneOfWords(before, kLeadingWords);
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Token engineBinaryLiteral(const std::string& text) {
@@ -113,6 +148,19 @@ bool LiteralRule::apply(TranslationContext& context, ServerMessage& error) const
                                    : parameterToken(context.addParameter(
                                          Value::ofBinary(binaryLiteralBytes(token.text)))));
                 continue;
+            }
+            case TokenKind::Number: {
+                DecimalNumber exact;
+                if (!keep && isExactOnlyLiteral(token, exact)) {
+                    // A negative literal is one value: the engine would negate a double.
+                    if (negatesNext(out)) {
+                        out.pop_back();
+                        DecimalNumber::subtract(DecimalNumber(), exact, exact);
+                    }
+                    out.push_back(parameterToken(context.addParameter(Value::ofDecimal(exact))));
+                    continue;
+                }
+                break;
             }
             case TokenKind::Unknown:
                 // An unterminated string or comment, or a character of no token.

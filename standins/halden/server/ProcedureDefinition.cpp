@@ -120,11 +120,7 @@ bool convertToParameterType(const Value& value, const ColumnType& type, Value& c
     target.scale = type.scale;
     std::string stored;
     if (encodeValue(source, target, stored) == EncodeOutcome::Failed) return false;
-    if (!decodeStored(type.datatype, stored.data(), stored.size(), converted)) return false;
-    // Exact numbers reach the engine as floats, the form it keeps them in.
-    if (converted.kind == Value::Kind::Decimal)
-        converted = Value::ofFloat(converted.decimal.toDouble());
-    return true;
+    return decodeStored(type.datatype, stored.data(), stored.size(), converted);
 }
 
 bool parseProcedureDefinition(const TokenList& tokens, ProcedureDefinition& definition,

@@ -4,11 +4,13 @@
 
 #include <strings.h>
 
+#include "ExactNumbers.h"
 #include "OuterJoins.h"
 #include "QueryScope.h"
 #include "ServerFunctions.h"
 #include "Session.h"
 #include "halden/client.h"
+#include "values/ValueCodec.h"
 
 namespace halden {
 namespace {
@@ -433,43 +435,81 @@ class QueryTranslator {
     }
 
     // Copies an expression, translating its subqueries and the outer-join operators an OR
-    // holds, and giving convert the declared type of a date-time value.
+    // holds, giving convert the declared type of a date-time value, and putting the exact forms
+    // in place of arithmetic and sums of exact numbers.
     bool expression(size_t begin, size_t end, TokenList& out, Scope* scope, OuterJoinUse use) {
         Scope empty;
         Scope& types = scope != nullptr ? *scope : empty;
-        std::set<size_t> concatenations;
-        findConcatenations(context_, in_, begin, end, types, concatenations);
+        ExpressionEdits edits;
+        findConcatenations(context_, in_, begin, end, types, edits.concatenations);
+        findExactArithmetic(context_, in_, begin, end, types, edits.exact);
+        auto emit = [&out](const std::map<size_t, TokenList>& at, size_t i) {
+            auto found = at.find(i);
+            if (found != at.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+        };
         for (size_t i = begin; i < end; ++i) {
-            const Token& token = in_[i];
-            if (concatenations.count(i) > 0) {
-                out.push_back(operatorToken("||"));
-                continue;
-            }
-            if (token.isPunctuation('(') && i + 1 < end && isSelectStart(in_[i + 1])) {
-                size_t close = closingParenthesis(in_, i, end);
-                if (close == kNoToken) return syntaxError(i);
-                out.push_back(token);
-                if (!select(i + 1, close, out, false, scope)) return false;
-                out.push_back(in_[close]);
-                i = close;
-                continue;
-            }
-            if (token.kind == TokenKind::Operator &&
-                (token.text == "*=" || token.text == "=*" || token.text == "*=*")) {
-                if (use == OuterJoinUse::Refuse) return syntaxError(i);
-                out.push_back(operatorToken("="));
-                continue;
-            }
-            bool call = i + 1 < end && in_[i + 1].isPunctuation('(') &&
-                        !(i > begin && in_[i - 1].isPunctuation('.'));
-            if (call && token.isWord("convert")) {
-                if (!convertCall(i, end, out, scope, types, use)) return false;
-                continue;
-            }
-            if (call && token.isWord("object_id")) attachNamedDatabase(i + 2, end);
-            if (call && renameCall(token, out)) continue;
-            out.push_back(token);
+            emit(edits.exact.before, i);
+            if (!copyUnit(i, begin, end, out, scope, types, use, edits)) return false;
+            emit(edits.exact.after, i);
         }
+        return true;
+    }
+
+    struct ExpressionEdits {
+        std::set<size_t> concatenations;
+        ExactRewrites exact;
+    };
+
+    // Copies the token at `i`, or the unit that starts there (a subquery, a convert call),
+    // leaving `i` at the unit's last token.
+    bool copyUnit(size_t& i, size_t begin, size_t end, TokenList& out, Scope* scope, Scope& types,
+                  OuterJoinUse use, const ExpressionEdits& edits) {
+        const Token& token = in_[i];
+        if (edits.concatenations.count(i) > 0) {
+            out.push_back(operatorToken("||"));
+            return true;
+        }
+        if (auto replaced = edits.exact.replaced.find(i); replaced != edits.exact.replaced.end()) {
+            out.insert(out.end(), replaced->second.begin(), replaced->second.end());
+            return true;
+        }
+        if (token.isPunctuation('(') && i + 1 < end && isSelectStart(in_[i + 1])) {
+            size_t close = closingParenthesis(in_, i, end);
+            if (close == kNoToken) return syntaxError(i);
+            out.push_back(token);
+            if (!select(i + 1, close, out, false, scope)) return false;
+            out.push_back(in_[close]);
+            i = close;
+            return true;
+        }
+        if (token.kind == TokenKind::Operator &&
+            (token.text == "*=" || token.text == "=*" || token.text == "*=*")) {
+            if (use == OuterJoinUse::Refuse) return syntaxError(i);
+            out.push_back(operatorToken("="));
+            return true;
+        }
+        bool call = i + 1 < end && in_[i + 1].isPunctuation('(') &&
+                    !(i > begin && in_[i - 1].isPunctuation('.'));
+        if (call && token.isWord("convert")) return convertCall(i, end, out, scope, types, use);
+        if (call && token.isWord("object_id")) attachNamedDatabase(i + 2, end);
+        if (call && exactSummary(i, end, types, out)) return true;
+        if (call && renameCall(token, out)) return true;
+        out.push_back(token);
+        return true;
+    }
+
+    // sum and avg of exact numbers are the exact aggregates.
+    bool exactSummary(size_t i, size_t end, Scope& types, TokenList& out) {
+        bool sum = in_[i].isWord("sum");
+        if (!sum && !in_[i].isWord("avg")) return false;
+        size_t close = closingParenthesis(in_, i + 1, end);
+        if (close == kNoToken) return false;
+        size_t first = i + 2;
+        if (first < close && (in_[first].isWord("distinct") || in_[first].isWord("all"))) ++first;
+        std::optional<ColumnType> operand = inferExpressionType(context_, in_, first, close, types);
+        if (!operand || !isExactDatatype(operand->datatype)) return false;
+        out.push_back(wordToken(sum ? kExactSum : kExactAverage));
+        out.back().spaceBefore = in_[i].spaceBefore;
         return true;
     }
 

@@ -3,6 +3,7 @@
 // query's scope for correlated names.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,6 +51,20 @@ const std::vector<ColumnInfo>& columnsOf(TranslationContext& context, TableRef& 
 // The type of the expression [begin, end), when it can be known before the statement runs.
 std::optional<ColumnType> inferExpressionType(TranslationContext& context, const TokenList& tokens,
                                               size_t begin, size_t end, Scope& scope);
+
+// Where the exact forms of arithmetic go in an expression: for each operation of exact
+// operands, its function's name before its first token, its operator made a comma, and its
+// closing parenthesis (after the quotient's scale) after its last token.
+struct ExactRewrites {
+    std::map<size_t, TokenList> before;    // emitted before the token
+    std::map<size_t, TokenList> replaced;  // emitted in place of the operator token
+    std::map<size_t, TokenList> after;     // emitted after the token
+};
+
+// The operations of [begin, end) whose operands are exact numbers (numeric, decimal, money) and
+// whose result is one, at every depth but subqueries'.
+void findExactArithmetic(TranslationContext& context, const TokenList& tokens, size_t begin,
+                         size_t end, Scope& scope, ExactRewrites& rewrites);
 
 // The '+' operators of [begin, end) that join texts (the server's concatenation, which SQLite
 // writes '||'): those with a text on either side, within every parenthesized part but

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ExactNumbers.h"
 #include "FunctionSupport.h"
+#include "Session.h"
+#include "StoredValues.h"
 #include "values/DateLiteral.h"
 
 namespace halden {
@@ -16,6 +19,8 @@ void registerServerFunctions(sqlite3* database, Session& session) {
     registerStringFunctions(database, session);
     registerNumberFunctions(database, session);
     registerConversionFunctions(database, session);
+    registerExactFunctions(database, session);
+    registerStoreFunction(database, session);
 }
 
 void registerFunctions(sqlite3* database, Session& session, const FunctionEntry* entries,
@@ -118,6 +123,11 @@ size_t characterOffset(std::string_view text, size_t index) {
 
 void resultServerError(sqlite3_context* context, const std::string& text) {
     sqlite3_result_error(context, text.c_str(), static_cast<int>(text.size()));
+}
+
+void resultServerError(sqlite3_context* context, int32_t number, const std::string& text) {
+    sessionOf(context).raiseFunctionError(number, text);
+    resultServerError(context, text);
 }
 
 }  // namespace halden

@@ -11,9 +11,9 @@ class Session;
 
 void registerServerFunctions(sqlite3* database, Session& session);
 
-// The function the datetime columns' triggers call: the value in the stored date-time text
-// (minutes only when `small` is set), or the value as it was when it is no date-time text.
-inline constexpr const char* kNormaliseDateTimeFunction = "halden_datetime";
+// Text columns compare, group and sort without their trailing blanks, as the server's texts do:
+// the engine's own collation that passes over them.
+inline constexpr const char* kTextCollation = "RTRIM";
 
 // Server functions whose names the engine reads as keywords: registered under other names, and
 // the translator renames their calls.

@@ -53,6 +53,9 @@ inline constexpr int32_t kProcedureArguments = 30013;   // arguments that do not
 inline constexpr int32_t kUnknownUser = 30014;          // no user, group or login of that name
 inline constexpr int32_t kConversionFailed = 30015;     // a value without a form in its type
 inline constexpr int32_t kUndeclaredVariable = 30016;   // an @name that is no parameter
+inline constexpr int32_t kValueTooLong = 30017;         // more bytes than the column declares
+inline constexpr int32_t kArithmeticOverflow = 30018;   // a number outside its type
+inline constexpr int32_t kDivideByZero = 30019;
 // Errors of the SQL engine: this base plus the engine's primary result code.
 inline constexpr int32_t kSqlErrorBase = 30100;
 }  // namespace message

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Catalog.h"
@@ -87,6 +89,13 @@ class Session {
     sqlite3* handle() const { return database_.get(); }
     Interrupter& interrupter() { return interrupter_; }
 
+    // A server function that fails its statement leaves its message's number here; the
+    // statement's failure takes it when the engine's error text is the function's.
+    void raiseFunctionError(int32_t number, std::string text) {
+        functionError_ = ServerMessage{number, message::kSeverityStatement, 1, std::move(text), 1};
+    }
+    std::optional<ServerMessage> takeFunctionError() { return std::exchange(functionError_, {}); }
+
     // Statements prepared on the handle register here, so that "use" never closes under them.
     void statementOpened() { ++openStatements_; }
     void statementClosed() { --openStatements_; }
@@ -109,6 +118,7 @@ class Session {
     int32_t textSize_ = kDefaultTextSize;
     int32_t openStatements_ = 0;
     bool internalAttach_ = false;
+    std::optional<ServerMessage> functionError_;
     Interrupter interrupter_;
 
     friend int authorizeStatement(void*, int, const char*, const char*, const char*, const char*);

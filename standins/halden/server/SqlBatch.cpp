@@ -9,6 +9,7 @@
 
 #include "CatalogStatements.h"
 #include "DialectTokens.h"
+#include "ExactNumbers.h"
 #include "ProcedureCall.h"
 #include "Session.h"
 #include "SessionStatements.h"
@@ -268,8 +269,12 @@ StreamStep SqlBatch::engineError(int resultCode) {
         phase_ = Phase::Finished;
         return StreamStep::Cancelled;
     }
-    messages_.serverMessage(statementError(message::kSqlErrorBase + (resultCode & 0xFF),
-                                           sqlite3_errmsg(session_.handle())));
+    std::string text = sqlite3_errmsg(session_.handle());
+    std::optional<ServerMessage> raised = session_.takeFunctionError();
+    if (raised && raised->text == text)
+        messages_.serverMessage(*raised);
+    else
+        messages_.serverMessage(statementError(message::kSqlErrorBase + (resultCode & 0xFF), text));
     return StreamStep::Failed;
 }
 
@@ -303,7 +308,7 @@ bool SqlBatch::bindParameters(const TranslatedStatement& statement) {
                 rc = sqlite3_bind_double(raw, index, value.floating);
                 break;
             case Value::Kind::Decimal:
-                bindText(raw, index, value.decimal.toText());
+                rc = bindExact(raw, index, value.decimal);
                 break;
             case Value::Kind::Text:
                 bindText(raw, index, value.bytes);

@@ -2,6 +2,7 @@
 // change between decimal digits and the stored big-endian magnitude.
 #include "DecimalNumber.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -31,6 +32,87 @@ void incrementDigits(std::string& digits) {
         digits[i] = '0';
     }
     digits.insert(digits.begin(), '1');
+}
+
+// Magnitudes below are digit strings without leading zeros, most significant first; the empty
+// string is zero.
+
+int compareMagnitudes(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    int order = a.compare(b);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+void stripLeadingZeros(std::string& digits) {
+    size_t first = digits.find_first_not_of('0');
+    digits.erase(0, first == std::string::npos ? digits.size() : first);
+}
+
+std::string addMagnitudes(const std::string& a, const std::string& b) {
+    std::string sum;
+    sum.reserve(std::max(a.size(), b.size()) + 1);
+    int carry = 0;
+    for (size_t i = 0; i < a.size() || i < b.size() || carry != 0; ++i) {
+        int digit = carry;
+        if (i < a.size()) digit += a[a.size() - 1 - i] - '0';
+        if (i < b.size()) digit += b[b.size() - 1 - i] - '0';
+        sum.push_back(static_cast<char>('0' + digit % 10));
+        carry = digit / 10;
+    }
+    std::reverse(sum.begin(), sum.end());
+    stripLeadingZeros(sum);
+    return sum;
+}
+
+// a - b for a >= b.
+std::string subtractMagnitudes(const std::string& a, const std::string& b) {
+    std::string difference;
+    difference.reserve(a.size());
+    int borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int digit = (a[a.size() - 1 - i] - '0') - borrow;
+        if (i < b.size()) digit -= b[b.size() - 1 - i] - '0';
+        borrow = digit < 0 ? 1 : 0;
+        difference.push_back(static_cast<char>('0' + digit + 10 * borrow));
+    }
+    std::reverse(difference.begin(), difference.end());
+    stripLeadingZeros(difference);
+    return difference;
+}
+
+std::string multiplyMagnitudes(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return {};
+    std::vector<int> columns(a.size() + b.size(), 0);
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (size_t j = 0; j < b.size(); ++j)
+            columns[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+    }
+    for (size_t k = columns.size(); k-- > 1;) {
+        columns[k - 1] += columns[k] / 10;
+        columns[k] %= 10;
+    }
+    std::string product;
+    for (int digit : columns) product.push_back(static_cast<char>('0' + digit));
+    stripLeadingZeros(product);
+    return product;
+}
+
+// The quotient of long division, digit by digit; `remainder` gets what is left.
+std::string divideMagnitudes(const std::string& a, const std::string& b, std::string& remainder) {
+    std::string quotient;
+    remainder.clear();
+    for (char c : a) {
+        remainder.push_back(c);
+        stripLeadingZeros(remainder);
+        char digit = '0';
+        while (compareMagnitudes(remainder, b) >= 0) {
+            remainder = subtractMagnitudes(remainder, b);
+            ++digit;
+        }
+        quotient.push_back(digit);
+    }
+    stripLeadingZeros(quotient);
+    return quotient;
 }
 
 }  // namespace
@@ -168,6 +250,98 @@ DecimalNumber DecimalNumber::rescaled(int32_t scale) const {
     number.scale_ = scale;
     number.normalise();
     return number;
+}
+
+int32_t DecimalNumber::significantDigits() const {
+    size_t last = digits_.find_last_not_of('0');
+    return last == std::string::npos ? 0 : static_cast<int32_t>(last + 1);
+}
+
+namespace {
+
+// The unscaled digits of both numbers at the larger of their scales.
+int32_t alignScales(const DecimalNumber& a, const DecimalNumber& b, DecimalNumber& x,
+                    DecimalNumber& y) {
+    int32_t scale = std::max(a.scale(), b.scale());
+    x = a.rescaled(scale);
+    y = b.rescaled(scale);
+    return scale;
+}
+
+}  // namespace
+
+bool DecimalNumber::add(const DecimalNumber& a, const DecimalNumber& b, DecimalNumber& out) {
+    DecimalNumber x, y;
+    int32_t scale = alignScales(a, b, x, y);
+    DecimalNumber sum;
+    sum.scale_ = scale;
+    if (x.isNegative() == y.isNegative()) {
+        sum.digits_ = addMagnitudes(x.digits_, y.digits_);
+        sum.negative_ = x.isNegative();
+    } else if (compareMagnitudes(x.digits_, y.digits_) >= 0) {
+        sum.digits_ = subtractMagnitudes(x.digits_, y.digits_);
+        sum.negative_ = x.isNegative();
+    } else {
+        sum.digits_ = subtractMagnitudes(y.digits_, x.digits_);
+        sum.negative_ = y.isNegative();
+    }
+    sum.normalise();
+    if (static_cast<int32_t>(sum.digits_.size()) > kMaxDigits) return false;
+    out = sum;
+    return true;
+}
+
+bool DecimalNumber::subtract(const DecimalNumber& a, const DecimalNumber& b, DecimalNumber& out) {
+    DecimalNumber negated = b;
+    negated.negative_ = !b.negative_;
+    negated.normalise();
+    return add(a, negated, out);
+}
+
+bool DecimalNumber::multiply(const DecimalNumber& a, const DecimalNumber& b, DecimalNumber& out) {
+    DecimalNumber product;
+    product.digits_ = multiplyMagnitudes(a.digits_, b.digits_);
+    product.negative_ = a.isNegative() != b.isNegative();
+    product.scale_ = a.scale_ + b.scale_;
+    product.normalise();
+    // More digits after the point than a value can keep: the product is rounded to them.
+    if (product.scale_ > kMaxDigits) product = product.rescaled(kMaxDigits);
+    if (static_cast<int32_t>(product.digits_.size()) > kMaxDigits) return false;
+    out = product;
+    return true;
+}
+
+bool DecimalNumber::divide(const DecimalNumber& a, const DecimalNumber& b, int32_t scale,
+                           DecimalNumber& out) {
+    if (b.isZero() || scale < 0 || scale > kMaxDigits) return false;
+    // a / b at scale + 1 digits, truncated, then rounded to `scale`: the unscaled quotient is
+    // a.digits * 10^(scale + 1 + b.scale - a.scale) / b.digits.
+    int32_t shift = scale + 1 + b.scale_ - a.scale_;
+    std::string dividend = a.digits_;
+    std::string divisor = b.digits_;
+    if (shift >= 0) {
+        if (!dividend.empty()) dividend.append(static_cast<size_t>(shift), '0');
+    } else {
+        divisor.append(static_cast<size_t>(-shift), '0');
+    }
+    std::string remainder;
+    DecimalNumber quotient;
+    quotient.digits_ = divideMagnitudes(dividend, divisor, remainder);
+    quotient.negative_ = a.isNegative() != b.isNegative();
+    quotient.scale_ = scale + 1;
+    quotient.normalise();
+    quotient = quotient.rescaled(scale);
+    if (static_cast<int32_t>(quotient.digits_.size()) > kMaxDigits) return false;
+    out = quotient;
+    return true;
+}
+
+int DecimalNumber::compare(const DecimalNumber& a, const DecimalNumber& b) {
+    if (a.isNegative() != b.isNegative()) return a.isNegative() ? -1 : 1;
+    DecimalNumber x, y;
+    alignScales(a, b, x, y);
+    int order = compareMagnitudes(x.digits_, y.digits_);
+    return a.isNegative() ? -order : order;
 }
 
 int32_t DecimalNumber::precisionNeeded() const {

@@ -29,11 +29,25 @@ class DecimalNumber {
     // The same value with `scale` digits after the point, rounded half away from zero.
     DecimalNumber rescaled(int32_t scale) const;
 
+    // Exact arithmetic; false when the result needs more than kMaxDigits digits (and, for the
+    // quotient, for a divisor of zero). The quotient has `scale` digits after the point,
+    // rounded half away from zero.
+    static bool add(const DecimalNumber& a, const DecimalNumber& b, DecimalNumber& out);
+    static bool subtract(const DecimalNumber& a, const DecimalNumber& b, DecimalNumber& out);
+    static bool multiply(const DecimalNumber& a, const DecimalNumber& b, DecimalNumber& out);
+    static bool divide(const DecimalNumber& a, const DecimalNumber& b, int32_t scale,
+                       DecimalNumber& out);
+    // Below 0, 0 or above 0 as a is less than, equal to or greater than b.
+    static int compare(const DecimalNumber& a, const DecimalNumber& b);
+
     bool isNegative() const { return negative_ && !digits_.empty(); }
     bool isZero() const { return digits_.empty(); }
     int32_t scale() const { return scale_; }
     // Digits of the unscaled integer, leading zeros not counted, at least the scale.
     int32_t precisionNeeded() const;
+    // Digits from the first to the last that is not zero (0 for zero): at most 15 make a value
+    // that a double holds and gives back as the same decimal.
+    int32_t significantDigits() const;
 
     std::string toText() const;
     double toDouble() const;

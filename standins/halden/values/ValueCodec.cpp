@@ -18,6 +18,9 @@ namespace {
 constexpr int64_t kMoneyUnitsPerWhole = 10000;
 constexpr int32_t kMoneyScale = 4;
 constexpr int64_t kLastSmallDateTimeDay = 65535;
+// A datetime lies in the years 1753 to 9999.
+constexpr CivilDate kFirstDateTimeDate{1753, 1, 1};
+constexpr CivilDate kLastDateTimeDate{9999, 12, 31};
 
 template <typename T>
 T readAs(const void* bytes) {
@@ -291,8 +294,9 @@ EncodeOutcome encodeDateTime(const Value& value, bool small, std::string& out) {
     StoredDateTime dateTime;
     if (!asDateTime(value, dateTime)) return EncodeOutcome::Failed;
     if (!small) {
-        if (dateTime.days < std::numeric_limits<int32_t>::min() ||
-            dateTime.days > std::numeric_limits<int32_t>::max())
+        static const int64_t firstDay = daysFromCivil(kFirstDateTimeDate);
+        static const int64_t lastDay = daysFromCivil(kLastDateTimeDate);
+        if (dateTime.days < firstDay || dateTime.days > lastDay)
             return EncodeOutcome::Failed;
         HalDateTime stored{static_cast<int32_t>(dateTime.days), dateTime.milliseconds};
         writeAs(out, stored);
@@ -380,6 +384,11 @@ bool isLongDatatype(int32_t datatype) {
 
 bool isNumericDatatype(int32_t datatype) {
     return datatype == HAL_DT_NUMERIC || datatype == HAL_DT_DECIMAL;
+}
+
+bool isExactDatatype(int32_t datatype) {
+    return isNumericDatatype(datatype) || datatype == HAL_DT_MONEY ||
+           datatype == HAL_DT_SMALLMONEY;
 }
 
 size_t fixedLengthOf(int32_t datatype) {

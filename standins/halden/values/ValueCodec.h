@@ -27,6 +27,7 @@ bool isUnicodeDatatype(int32_t datatype);    // unichar, unitext
 bool isBinaryDatatype(int32_t datatype);     // binary, varbinary, long binary, image
 bool isLongDatatype(int32_t datatype);       // text, image, unitext
 bool isNumericDatatype(int32_t datatype);    // numeric, decimal
+bool isExactDatatype(int32_t datatype);      // numeric, decimal, money, smallmoney
 // The length of a fixed-size datatype's stored value; 0 for the others.
 size_t fixedLengthOf(int32_t datatype);
 

@@ -3,7 +3,9 @@
 #include "DbErrors.h"
 
 #include <iterator>
+#include <new>
 
+#include "DbExportGuard.h"
 #include "HostMemory.h"
 #include "Logger.h"
 #include "morlib/NumberText.h"
@@ -37,15 +39,20 @@ constexpr const char* kTraceSource = "convert";
 constexpr int32_t kErrorTraceLine = 866;
 constexpr int kDecimal = 10;
 
+// The record matters more than its trace: when memory runs out for the text, the trace is left
+// out and the record is still made.
 void traceError(const char16_t* message, DbError code) {
     if (!IsLogLevelEnabled(kTraceErrors)) return;
-    char16_t number[MorlibKQ500::kMaxDigitText];
-    MorlibKQ500::IntToWideText(number, static_cast<int>(code), kDecimal);
-    MorlibKQ500::SWCharString text(u"Error: message=");
-    text += message;
-    text += u", DbError=";
-    text += number;
-    LogRuntimeInfo(kTraceSource, kErrorTraceLine, text.c_str(), kTraceErrors);
+    try {
+        char16_t number[MorlibKQ500::kMaxDigitText];
+        MorlibKQ500::IntToWideText(number, static_cast<int>(code), kDecimal);
+        MorlibKQ500::SWCharString text(u"Error: message=");
+        text += message;
+        text += u", DbError=";
+        text += number;
+        LogRuntimeInfo(kTraceSource, kErrorTraceLine, text.c_str(), kTraceErrors);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace
@@ -74,12 +81,14 @@ DbError MakeDbError(LegacyStatus status, const char16_t* message, ErrorInfoEntry
 }
 
 extern "C" DB_EXPORT DbError DB_API DbFreeErrorInfo(ErrorInfoEntry* entry) {
-    // Record by record, so that a long chain needs no deeper stack.
-    while (entry != nullptr) {
-        ErrorInfoEntry* next = entry->next;
-        hostFree(entry->message);
-        hostFree(entry);
-        entry = next;
-    }
-    return kDbOk;
+    return GuardDbExport([&] {
+        // Record by record, so that a long chain needs no deeper stack.
+        while (entry != nullptr) {
+            ErrorInfoEntry* next = entry->next;
+            hostFree(entry->message);
+            hostFree(entry);
+            entry = next;
+        }
+        return kDbOk;
+    });
 }

@@ -65,6 +65,560 @@ static_assert(offsetof(ErrorInfoEntry, code) == 4);
 static_assert(offsetof(ErrorInfoEntry, message) == 8);
 static_assert(offsetof(ErrorInfoEntry, reserved) == 12);
 
+// ---- Value types ------------------------------------------------------------------------------
+// Every value that crosses the interface carries one of these codes (a u32 in host records). The
+// legacy driver uses the same numbers, except that its long text (12) is read as memo (13).
+using DbValueType = uint32_t;
+
+inline constexpr DbValueType kDbTypeInt8 = 0;
+inline constexpr DbValueType kDbTypeUInt8 = 1;
+inline constexpr DbValueType kDbTypeInt16 = 2;
+inline constexpr DbValueType kDbTypeUInt16 = 3;
+inline constexpr DbValueType kDbTypeInt32 = 4;
+inline constexpr DbValueType kDbTypeUInt32 = 5;
+inline constexpr DbValueType kDbTypeNumber = 6;    // double
+inline constexpr DbValueType kDbTypeCurrency = 7;  // i64 count of ten-thousandths
+inline constexpr DbValueType kDbTypeBoolean = 8;   // u16, 0 or 1
+inline constexpr DbValueType kDbTypeDate = 9;      // DateRecord without a time
+inline constexpr DbValueType kDbTypeTime = 10;     // DateRecord without a date
+inline constexpr DbValueType kDbTypeString = 11;   // UTF-16, NUL-terminated
+inline constexpr DbValueType kDbTypeLegacyLongText = 12;
+inline constexpr DbValueType kDbTypeMemo = 13;      // UTF-16, NUL-terminated
+inline constexpr DbValueType kDbTypeBlob = 14;      // a movable global memory block's handle
+inline constexpr DbValueType kDbTypeDateTime = 15;  // DateRecord
+inline constexpr DbValueType kDbTypeDecimal = 16;   // DecimalRecord
+inline constexpr DbValueType kDbTypeInt64 = 17;
+inline constexpr DbValueType kDbTypeUInt64 = 18;
+inline constexpr DbValueType kDbTypeHandle = 100;      // 4 bytes, not interpreted
+inline constexpr DbValueType kDbTypeInterface = 101;   // a DbSharedObject pointer
+inline constexpr DbValueType kDbTypeOfArgument = 250;  // a function result of its argument's type
+inline constexpr DbValueType kDbTypeNone = 255;        // none, or any type
+
+// Dates, times and date-times: a day number (1720994 is one day before the Julian Day Number of
+// the same day), seconds since midnight and nanoseconds. A date has no time, a time no date.
+struct DateRecord {
+    int32_t day;           // kNoDay: no date
+    int32_t seconds;       // kNoTime: no time
+    uint32_t nanoseconds;  // 0 in every record the driver makes
+};
+static_assert(sizeof(DateRecord) == 12);
+static_assert(offsetof(DateRecord, day) == 0);
+static_assert(offsetof(DateRecord, seconds) == 4);
+static_assert(offsetof(DateRecord, nanoseconds) == 8);
+
+inline constexpr int32_t kNoDay = -1;   // 0xFFFFFFFF
+inline constexpr int32_t kNoTime = -1;  // 0xFFFFFFFF
+
+// A decimal number: a 96-bit magnitude (high word, low 64 bits) divided by 10 to the power of
+// the scale (0 to 28), with a sign.
+struct DecimalRecord {
+    uint16_t reserved;  // kDecimalReserved in every decimal the driver makes
+    uint8_t scale;
+    uint8_t sign;  // kDecimalNegative or 0
+    uint32_t high;
+    uint64_t low;
+};
+static_assert(sizeof(DecimalRecord) == 16);
+static_assert(offsetof(DecimalRecord, reserved) == 0);
+static_assert(offsetof(DecimalRecord, scale) == 2);
+static_assert(offsetof(DecimalRecord, sign) == 3);
+static_assert(offsetof(DecimalRecord, high) == 4);
+static_assert(offsetof(DecimalRecord, low) == 8);
+
+inline constexpr uint16_t kDecimalReserved = 14;  // the type code a decimal carries beside it
+inline constexpr uint8_t kDecimalNegative = 0x80;
+
+// A reference-counted object of type 101: its first word points at a table of operations, of
+// which the driver calls only the second (adds a reference) and the third (releases one).
+struct DbSharedObject;
+struct DbSharedObjectOperations {
+    void* notCalled;
+    uint32_t(DB_API* addReference)(DbSharedObject* self);
+    uint32_t(DB_API* releaseReference)(DbSharedObject* self);
+};
+struct DbSharedObject {
+    const DbSharedObjectOperations* operations;
+};
+static_assert(sizeof(DbSharedObjectOperations) == 12);
+static_assert(offsetof(DbSharedObjectOperations, addReference) == 4);
+static_assert(offsetof(DbSharedObjectOperations, releaseReference) == 8);
+static_assert(sizeof(DbSharedObject) == 4);
+
+// ---------------------------------------------------------------------------------------------
+// Host records: size-versioned records that cross the interface. Each begins with a u32 holding
+// its own size; a host built against a shorter form of a record passes its smaller size, and the
+// driver reads a trailing field only when that size reaches the field's end. Texts are
+// NUL-terminated UTF-16; a list is a count and an array of pointers to separately allocated
+// elements, any of which may be null. The defaults below are those of a record the driver makes;
+// the records the driver returns the host releases through the DbFree* family.
+
+namespace MorlibKQ500 {
+class SWCharString;
+}
+class DbBindingHandle;
+struct FieldInfo;
+struct ParameterInfo;
+struct PropertyCollection;
+struct QueryTreeNode;
+
+// What the data of a PropertyValue is.
+enum PropertyValueKind : uint32_t {
+    kValueEmpty = 0,
+    kValueScalar = 1,     // the value in its type's representation
+    kValueRange = 2,      // a RangeValue
+    kValueArray = 3,      // a PropertyValueArray
+    kValueField = 4,      // a FieldInfo
+    kValueParameter = 5,  // a ParameterInfo
+};
+
+// One value of a property, a selection operand or a parameter. Its operations are the driver's.
+struct PropertyValue {
+    uint32_t size = sizeof(PropertyValue);
+    uint32_t kind = kValueEmpty;
+    uint32_t valueType = kDbTypeNone;
+    void* data = nullptr;
+
+    // Frees what the kind owns; kind 0 and null data remain.
+    void clear();
+    // Replaces this value with a deep copy of `source` (null clears it): 0, 10 when memory runs
+    // out (the value then stays cleared), 11 for a source kind above 5.
+    DbError copyFrom(const PropertyValue* source);
+    // Clears, then stores `value` as a scalar of `type`: copied by type when `copy` is set, else
+    // taken over. True when data was stored.
+    bool setScalar(uint32_t type, void* value, bool copy);
+    // The value as text; empty for anything but a scalar with data, or when it does not convert.
+    MorlibKQ500::SWCharString getText() const;
+};
+static_assert(sizeof(PropertyValue) == 16);
+static_assert(offsetof(PropertyValue, kind) == 4);
+static_assert(offsetof(PropertyValue, valueType) == 8);
+static_assert(offsetof(PropertyValue, data) == 12);
+
+// The operand of a range condition. A bound is present when its value exists, has a kind other
+// than 0 and has data.
+struct RangeValue {
+    uint32_t size = sizeof(RangeValue);
+    PropertyValue* lower = nullptr;
+    uint16_t lowerFlag = 0;  // handed on with the lower bound
+    PropertyValue* upper = nullptr;
+    uint16_t upperFlag = 0;
+    uint32_t unused = 0;
+};
+static_assert(sizeof(RangeValue) == 24);
+static_assert(offsetof(RangeValue, lower) == 4);
+static_assert(offsetof(RangeValue, lowerFlag) == 8);
+static_assert(offsetof(RangeValue, upper) == 12);
+static_assert(offsetof(RangeValue, upperFlag) == 16);
+
+struct PropertyValueArray {
+    uint32_t size = sizeof(PropertyValueArray);
+    uint32_t count = 0;
+    PropertyValue** values = nullptr;
+};
+static_assert(sizeof(PropertyValueArray) == 12);
+static_assert(offsetof(PropertyValueArray, count) == 4);
+static_assert(offsetof(PropertyValueArray, values) == 8);
+
+// One named property of a collection. The driver's own properties start with an empty value.
+struct Property {
+    uint32_t size = sizeof(Property);
+    char16_t* name = nullptr;        // the key that lookups match first
+    char16_t* secondName = nullptr;  // matched when no property has the name
+    char16_t* thirdText = nullptr;
+    uint32_t valueType = kDbTypeNone;
+    PropertyValue* value = nullptr;
+    uint32_t flags = 0;  // carried with the property
+    PropertyCollection* children = nullptr;
+
+    // getText of the value; empty without one.
+    MorlibKQ500::SWCharString valueText() const;
+    // Stores `data` as a scalar of the property's own value type (copied by type when `copy` is
+    // set, else taken over) in its value, made when it has none: 0, or 10 when the value or the
+    // copy cannot be made.
+    DbError setValue(void* data, bool copy);
+    // setValue with a copy of `text`: 11 unless the property holds text (value type 11).
+    DbError setText(const char16_t* text);
+};
+static_assert(sizeof(Property) == 32);
+static_assert(offsetof(Property, name) == 4);
+static_assert(offsetof(Property, secondName) == 8);
+static_assert(offsetof(Property, thirdText) == 12);
+static_assert(offsetof(Property, valueType) == 16);
+static_assert(offsetof(Property, value) == 20);
+static_assert(offsetof(Property, flags) == 24);
+static_assert(offsetof(Property, children) == 28);
+
+struct PropertyCollection {
+    uint32_t size = sizeof(PropertyCollection);
+    uint32_t count = 0;
+    Property** properties = nullptr;
+
+    // Index of the first property whose name, else of the first whose second name, equals `name`
+    // without regard to case; -1 when none does, and for a null or empty name.
+    int32_t find(const char16_t* name) const;
+    // Appends a deep copy of `source`: true, or false for a null source or when memory runs out
+    // (the collection then unchanged).
+    bool add(const Property* source);
+    // add of every property of `source`, in order: false when one could not be added.
+    bool addAll(const PropertyCollection* source);
+    // Removes and destroys the property found by `name` here, else the first found in the
+    // children, depth first; false when no collection holds it.
+    bool remove(const char16_t* name);
+    // Removes and destroys the property at `index`, the later ones closing up; false when there
+    // is none there.
+    bool removeAt(int32_t index);
+    // Destroys every property and the array: count 0, no array.
+    void clear();
+};
+static_assert(sizeof(PropertyCollection) == 12);
+static_assert(offsetof(PropertyCollection, count) == 4);
+static_assert(offsetof(PropertyCollection, properties) == 8);
+
+// The logon properties DbLogonServer takes and gives back.
+struct LogonInfo {
+    uint32_t size = sizeof(LogonInfo);
+    PropertyCollection* properties = nullptr;
+    uint8_t* extraBytes = nullptr;
+    uint32_t extraLength = 0;
+    uint16_t ownsExtraBytes = 1;  // the record frees its extra bytes with itself
+    PropertyValue* value = nullptr;
+};
+static_assert(sizeof(LogonInfo) == 24);
+static_assert(offsetof(LogonInfo, properties) == 4);
+static_assert(offsetof(LogonInfo, extraBytes) == 8);
+static_assert(offsetof(LogonInfo, extraLength) == 12);
+static_assert(offsetof(LogonInfo, ownsExtraBytes) == 16);
+static_assert(offsetof(LogonInfo, value) == 20);
+
+// The request record of DbFetchTableInfoEx.
+struct DbTableInfoHeader {
+    uint32_t size = sizeof(DbTableInfoHeader);
+    uint32_t tableType = 0;  // the type asked for; kTableTypeProcedure asks for a stored procedure
+    uint16_t word8 = 0;      // carried, not read
+    uint8_t unused[6] = {};
+};
+static_assert(sizeof(DbTableInfoHeader) == 16);
+static_assert(offsetof(DbTableInfoHeader, tableType) == 4);
+static_assert(offsetof(DbTableInfoHeader, word8) == 8);
+
+inline constexpr uint32_t kTableTypeUnknown = 0;  // TableType_Unknown
+inline constexpr uint32_t kTableTypeTable = 1;
+inline constexpr uint32_t kTableTypeView = 2;
+inline constexpr uint32_t kTableTypeProcedure = 5;
+
+// One table, view or stored procedure.
+struct TableInfo {
+    uint32_t size = sizeof(TableInfo);
+    char16_t* displayName = nullptr;  // the name the host shows
+    char16_t* secondName = nullptr;
+    char16_t* serverName = nullptr;  // the name handed to the server: database.owner.table
+    uint32_t qualifierCount = 0;     // the length of both qualifier arrays
+    char16_t** qualifiers = nullptr;  // of the name: database, owner
+    uint32_t tableType = kTableTypeTable;
+    char16_t* alias = nullptr;  // the table's name in FROM, and what ties a query's fields to it
+    uint16_t flag = 0;          // 0 for every table the driver describes
+    uint16_t linkable = 0;      // 1 when the table can take part in links
+    char16_t* furtherText1 = nullptr;
+    uint16_t furtherWord1 = 0;
+    char16_t* furtherText2 = nullptr;
+    uint8_t* extraBytes = nullptr;
+    uint32_t extraLength = 0;
+    uint16_t ownsExtraBytes = 1;  // always 1 in the driver's records
+    char16_t** secondQualifiers = nullptr;  // qualifierCount texts
+    uint16_t furtherWord2 = 0;
+    uint16_t furtherWord3 = 0;
+    uint32_t unused = 0;
+    PropertyCollection* properties = nullptr;  // every copy the driver makes has one
+};
+static_assert(sizeof(TableInfo) == 76);
+static_assert(offsetof(TableInfo, displayName) == 4);
+static_assert(offsetof(TableInfo, secondName) == 8);
+static_assert(offsetof(TableInfo, serverName) == 12);
+static_assert(offsetof(TableInfo, qualifierCount) == 16);
+static_assert(offsetof(TableInfo, qualifiers) == 20);
+static_assert(offsetof(TableInfo, tableType) == 24);
+static_assert(offsetof(TableInfo, alias) == 28);
+static_assert(offsetof(TableInfo, flag) == 32);
+static_assert(offsetof(TableInfo, linkable) == 34);
+static_assert(offsetof(TableInfo, furtherText1) == 36);
+static_assert(offsetof(TableInfo, furtherWord1) == 40);
+static_assert(offsetof(TableInfo, furtherText2) == 44);
+static_assert(offsetof(TableInfo, extraBytes) == 48);
+static_assert(offsetof(TableInfo, extraLength) == 52);
+static_assert(offsetof(TableInfo, ownsExtraBytes) == 56);
+static_assert(offsetof(TableInfo, secondQualifiers) == 60);
+static_assert(offsetof(TableInfo, furtherWord2) == 64);
+static_assert(offsetof(TableInfo, furtherWord3) == 66);
+static_assert(offsetof(TableInfo, properties) == 72);
+
+inline constexpr uint32_t kFieldKindDatabase = 1;
+inline constexpr uint32_t kFieldKindExpression = 2;
+
+// One field (column) of a table, a stored-procedure result or a query.
+struct FieldInfo {
+    uint32_t size = sizeof(FieldInfo);
+    TableInfo* table = nullptr;  // the owning table; a copy points at the same record
+    uint32_t fieldKind = kFieldKindDatabase;
+    char16_t* name = nullptr;
+    char16_t* secondName = nullptr;  // of an expression field, its SQL text
+    uint32_t summaryKind = 0;        // 0 none, 1 to 10 a summary of the field
+    char16_t* thirdText = nullptr;
+    uint32_t valueType = kDbTypeNone;
+    uint32_t byteSize = 0;
+    uint32_t word36 = 0;
+    uint32_t columnWord = 0;  // from the column description, handed on with the field
+    char16_t* fourthText = nullptr;
+    uint32_t furtherWord = 0;
+};
+static_assert(sizeof(FieldInfo) == 52);
+static_assert(offsetof(FieldInfo, table) == 4);
+static_assert(offsetof(FieldInfo, fieldKind) == 8);
+static_assert(offsetof(FieldInfo, name) == 12);
+static_assert(offsetof(FieldInfo, secondName) == 16);
+static_assert(offsetof(FieldInfo, summaryKind) == 20);
+static_assert(offsetof(FieldInfo, thirdText) == 24);
+static_assert(offsetof(FieldInfo, valueType) == 28);
+static_assert(offsetof(FieldInfo, byteSize) == 32);
+static_assert(offsetof(FieldInfo, word36) == 36);
+static_assert(offsetof(FieldInfo, columnWord) == 40);
+static_assert(offsetof(FieldInfo, fourthText) == 44);
+static_assert(offsetof(FieldInfo, furtherWord) == 48);
+
+inline constexpr uint32_t kParameterInput = 1;  // the only direction the driver writes
+inline constexpr uint32_t kParameterInputOutput = 3;
+inline constexpr size_t kParameterOptionalWords = 7;
+
+// One stored-procedure parameter.
+struct ParameterInfo {
+    uint32_t size = sizeof(ParameterInfo);
+    char16_t* name = nullptr;
+    char16_t* secondText = nullptr;
+    uint32_t direction = 0;  // a query keeps the current value of an input parameter (1 or 3)
+    uint32_t valueType = kDbTypeNone;
+    uint32_t byteSize = 0;
+    uint32_t word24 = 0;
+    uint32_t word28 = 0;
+    uint16_t half32 = 0;
+    uint16_t half34 = 0;
+    uint16_t half36 = 0;
+    PropertyValue* defaultValue = nullptr;
+    uint16_t optionalWords[kParameterOptionalWords] = {0, 0, 0, 0, 0, 0, 1};
+};
+static_assert(sizeof(ParameterInfo) == 60);
+static_assert(offsetof(ParameterInfo, name) == 4);
+static_assert(offsetof(ParameterInfo, secondText) == 8);
+static_assert(offsetof(ParameterInfo, direction) == 12);
+static_assert(offsetof(ParameterInfo, valueType) == 16);
+static_assert(offsetof(ParameterInfo, byteSize) == 20);
+static_assert(offsetof(ParameterInfo, word24) == 24);
+static_assert(offsetof(ParameterInfo, word28) == 28);
+static_assert(offsetof(ParameterInfo, half32) == 32);
+static_assert(offsetof(ParameterInfo, half34) == 34);
+static_assert(offsetof(ParameterInfo, half36) == 36);
+static_assert(offsetof(ParameterInfo, defaultValue) == 40);
+static_assert(offsetof(ParameterInfo, optionalWords) == 44);
+
+enum SelectionNodeKind : int32_t {
+    kSelectionAll = 1,        // every child must hold
+    kSelectionAny = 2,        // one child must hold
+    kSelectionCondition = 3,  // the node's condition
+};
+
+struct SelectionCondition;
+
+// One node of a record or group selection tree.
+struct SelectionNode {
+    uint32_t size = sizeof(SelectionNode);
+    int32_t kind = 0;
+    uint32_t childCount = 0;                   // of a list
+    SelectionNode** children = nullptr;        // of a list
+    SelectionCondition* condition = nullptr;  // of a condition node
+};
+static_assert(sizeof(SelectionNode) == 20);
+static_assert(offsetof(SelectionNode, kind) == 4);
+static_assert(offsetof(SelectionNode, childCount) == 8);
+static_assert(offsetof(SelectionNode, children) == 12);
+static_assert(offsetof(SelectionNode, condition) == 16);
+
+struct SelectionCondition {
+    uint32_t size = sizeof(SelectionCondition);
+    FieldInfo* field = nullptr;  // the field tested
+    uint32_t op = 1;
+    PropertyValue* operand = nullptr;  // a scalar, a PropertyValueArray list or a RangeValue
+};
+static_assert(sizeof(SelectionCondition) == 16);
+static_assert(offsetof(SelectionCondition, field) == 4);
+static_assert(offsetof(SelectionCondition, op) == 8);
+static_assert(offsetof(SelectionCondition, operand) == 12);
+
+struct SortItem {
+    uint32_t size = sizeof(SortItem);
+    FieldInfo* field = nullptr;
+    uint16_t ascending = 1;
+    uint8_t unused[6] = {};
+};
+static_assert(sizeof(SortItem) == 16);
+static_assert(offsetof(SortItem, field) == 4);
+static_assert(offsetof(SortItem, ascending) == 8);
+
+struct GroupItem {
+    uint32_t size = sizeof(GroupItem);
+    FieldInfo* field = nullptr;
+};
+static_assert(sizeof(GroupItem) == 8);
+static_assert(offsetof(GroupItem, field) == 4);
+
+struct FieldPairItem {
+    uint32_t size = sizeof(FieldPairItem);
+    FieldInfo* first = nullptr;
+    FieldInfo* second = nullptr;
+    uint16_t word12 = 1;
+    uint32_t word16 = 0xFFFFFFFFu;
+    uint16_t word20 = 0;
+    uint16_t word22 = 0;
+    uint8_t unused[8] = {};
+};
+static_assert(sizeof(FieldPairItem) == 32);
+static_assert(offsetof(FieldPairItem, first) == 4);
+static_assert(offsetof(FieldPairItem, second) == 8);
+static_assert(offsetof(FieldPairItem, word12) == 12);
+static_assert(offsetof(FieldPairItem, word16) == 16);
+static_assert(offsetof(FieldPairItem, word20) == 20);
+static_assert(offsetof(FieldPairItem, word22) == 22);
+
+// What the host asks DbExecuteQuery and DbBuildCommand to run.
+struct QueryDescription {
+    uint32_t size = sizeof(QueryDescription);
+    uint32_t tableCount = 0;
+    TableInfo** tables = nullptr;
+    uint32_t fieldCount = 0;
+    FieldInfo** fields = nullptr;  // the fields to read
+    QueryTreeNode* linkTree = nullptr;
+    SelectionNode* recordSelection = nullptr;
+    SelectionNode* groupSelection = nullptr;
+    uint32_t sortCount = 0;
+    SortItem** sortItems = nullptr;
+    uint32_t groupCount = 0;
+    GroupItem** groupItems = nullptr;
+    uint32_t parameterCount = 0;
+    ParameterInfo** parameters = nullptr;
+    PropertyValue** parameterValues = nullptr;  // the current values, parallel to parameters
+    uint16_t distinct = 0;                      // non-zero asks for distinct rows
+    uint16_t unused = 0;
+    uint32_t fieldPairCount = 0;
+    FieldPairItem** fieldPairs = nullptr;
+};
+static_assert(sizeof(QueryDescription) == 72);
+static_assert(offsetof(QueryDescription, tableCount) == 4);
+static_assert(offsetof(QueryDescription, tables) == 8);
+static_assert(offsetof(QueryDescription, fieldCount) == 12);
+static_assert(offsetof(QueryDescription, fields) == 16);
+static_assert(offsetof(QueryDescription, linkTree) == 20);
+static_assert(offsetof(QueryDescription, recordSelection) == 24);
+static_assert(offsetof(QueryDescription, groupSelection) == 28);
+static_assert(offsetof(QueryDescription, sortCount) == 32);
+static_assert(offsetof(QueryDescription, sortItems) == 36);
+static_assert(offsetof(QueryDescription, groupCount) == 40);
+static_assert(offsetof(QueryDescription, groupItems) == 44);
+static_assert(offsetof(QueryDescription, parameterCount) == 48);
+static_assert(offsetof(QueryDescription, parameters) == 52);
+static_assert(offsetof(QueryDescription, parameterValues) == 56);
+static_assert(offsetof(QueryDescription, distinct) == 60);
+static_assert(offsetof(QueryDescription, fieldPairCount) == 64);
+static_assert(offsetof(QueryDescription, fieldPairs) == 68);
+
+// The column names of a foreign key between two tables.
+struct ForeignKeyColumns {
+    uint32_t size = sizeof(ForeignKeyColumns);
+    char16_t* firstTable = nullptr;
+    char16_t* secondTable = nullptr;
+    uint32_t columnCount = 0;  // the length of both column arrays
+    char16_t** firstColumns = nullptr;
+    char16_t** secondColumns = nullptr;
+};
+static_assert(sizeof(ForeignKeyColumns) == 24);
+static_assert(offsetof(ForeignKeyColumns, firstTable) == 4);
+static_assert(offsetof(ForeignKeyColumns, secondTable) == 8);
+static_assert(offsetof(ForeignKeyColumns, columnCount) == 12);
+static_assert(offsetof(ForeignKeyColumns, firstColumns) == 16);
+static_assert(offsetof(ForeignKeyColumns, secondColumns) == 20);
+
+struct ForeignKeyInfo {
+    uint32_t size = sizeof(ForeignKeyInfo);
+    char16_t* firstText = nullptr;
+    char16_t* secondText = nullptr;
+    ForeignKeyColumns* columns = nullptr;  // the driver's records always have one
+    uint32_t word16 = 1;
+    uint32_t word20 = 4;
+};
+static_assert(sizeof(ForeignKeyInfo) == 24);
+static_assert(offsetof(ForeignKeyInfo, firstText) == 4);
+static_assert(offsetof(ForeignKeyInfo, secondText) == 8);
+static_assert(offsetof(ForeignKeyInfo, columns) == 12);
+static_assert(offsetof(ForeignKeyInfo, word16) == 16);
+static_assert(offsetof(ForeignKeyInfo, word20) == 20);
+
+// The server's functions for the host's formula editor: categories of functions, each function
+// with its arguments and, for some, a further list of named types.
+struct DbFunctionArgument {
+    uint32_t size = sizeof(DbFunctionArgument);
+    char16_t* text = nullptr;
+    uint32_t valueType = kDbTypeNone;
+    uint32_t word12 = 0;
+};
+static_assert(sizeof(DbFunctionArgument) == 16);
+static_assert(offsetof(DbFunctionArgument, text) == 4);
+static_assert(offsetof(DbFunctionArgument, valueType) == 8);
+static_assert(offsetof(DbFunctionArgument, word12) == 12);
+
+struct DbFunctionTypeList {
+    uint32_t size = sizeof(DbFunctionTypeList);
+    uint32_t count = 0;
+    DbFunctionArgument** entries = nullptr;  // each a name text and a value type
+    uint32_t word12 = 0;
+    uint32_t unused = 0;
+};
+static_assert(sizeof(DbFunctionTypeList) == 20);
+static_assert(offsetof(DbFunctionTypeList, count) == 4);
+static_assert(offsetof(DbFunctionTypeList, entries) == 8);
+static_assert(offsetof(DbFunctionTypeList, word12) == 12);
+
+struct DbFunctionInfo {
+    uint32_t size = sizeof(DbFunctionInfo);
+    char16_t* name = nullptr;
+    uint32_t resultType = kDbTypeNone;
+    uint32_t argumentCount = 0;
+    DbFunctionArgument** arguments = nullptr;
+    DbFunctionTypeList* typeList = nullptr;
+    uint8_t unused[8] = {};
+};
+static_assert(sizeof(DbFunctionInfo) == 32);
+static_assert(offsetof(DbFunctionInfo, name) == 4);
+static_assert(offsetof(DbFunctionInfo, resultType) == 8);
+static_assert(offsetof(DbFunctionInfo, argumentCount) == 12);
+static_assert(offsetof(DbFunctionInfo, arguments) == 16);
+static_assert(offsetof(DbFunctionInfo, typeList) == 20);
+
+struct DbFunctionCategory {
+    uint32_t size = sizeof(DbFunctionCategory);
+    char16_t* name = nullptr;
+    uint32_t functionCount = 0;
+    DbFunctionInfo** functions = nullptr;
+};
+static_assert(sizeof(DbFunctionCategory) == 16);
+static_assert(offsetof(DbFunctionCategory, name) == 4);
+static_assert(offsetof(DbFunctionCategory, functionCount) == 8);
+static_assert(offsetof(DbFunctionCategory, functions) == 12);
+
+struct ServerFunctionInfo {
+    uint32_t size = sizeof(ServerFunctionInfo);
+    uint32_t categoryCount = 0;
+    DbFunctionCategory** categories = nullptr;
+};
+static_assert(sizeof(ServerFunctionInfo) == 12);
+static_assert(offsetof(ServerFunctionInfo, categoryCount) == 4);
+static_assert(offsetof(ServerFunctionInfo, categories) == 8);
+
 extern "C" {
 
 // Starts the driver for one host; every call with an InitializeInfo must be matched by one
@@ -81,5 +635,31 @@ DB_EXPORT DbBool DB_API IsThreadSafe();
 
 // Releases an error record and every record chained behind it; null is accepted. Always 0.
 DB_EXPORT DbError DB_API DbFreeErrorInfo(ErrorInfoEntry* entry);
+
+// The release family: each hands back what the driver allocated, accepts null, and answers 0.
+// The list releases free each non-null element and then the array; a null array does nothing,
+// and a count below 1 frees only the array.
+
+// A movable global memory block: a blob field value.
+DB_EXPORT DbError DB_API DbFreeBlob(void* block);
+// A binding handle of DbBindToField or DbBindToFieldEx.
+DB_EXPORT DbError DB_API DbFreeFieldBinding(DbBindingHandle* binding);
+DB_EXPORT DbError DB_API DbFreeFieldList(int32_t count, FieldInfo** fields);
+DB_EXPORT DbError DB_API DbFreeForeignKeyInfoList(int32_t count, ForeignKeyInfo** keys);
+// The collection, the extra bytes when the record owns them, the value and the record.
+DB_EXPORT DbError DB_API DbFreeLogonInfo(LogonInfo* info);
+DB_EXPORT DbError DB_API DbFreeParametersList(int32_t count, ParameterInfo** parameters);
+// Every property (texts, value, children) and the collection.
+DB_EXPORT DbError DB_API DbFreePropertyCollection(PropertyCollection* collection);
+DB_EXPORT DbError DB_API DbFreeServerFunctionInfo(ServerFunctionInfo* info);
+// A text the driver handed over (a server name, a command text).
+DB_EXPORT DbError DB_API DbFreeString(char16_t* text);
+// A field value in a buffer of the driver's: the same function as DbFreeString (noexcept, as
+// the function it names is).
+DB_EXPORT DbError DB_API DbFreeFieldValue(void* value) noexcept;
+// The texts, both qualifier arrays, the extra bytes when owned, the collection and the record.
+DB_EXPORT DbError DB_API DbFreeTableInfo(TableInfo* table);
+// The count is read through its pointer, which must be valid.
+DB_EXPORT DbError DB_API DbFreeTableList(int32_t* count, TableInfo** tables);
 
 }  // extern "C"

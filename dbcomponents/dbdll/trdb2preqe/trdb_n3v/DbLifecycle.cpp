@@ -1,10 +1,13 @@
 // DbLifecycle.cpp - the exports that frame a host's use of the driver: DbInitialize and
 // DbTerminate, counted so that the first starts the driver and the last tears it down, and
-// IsThreadSafe, which needs neither.
+// IsThreadSafe, which needs neither. A call that throws part way answers its failure with the
+// state as it was before the call.
+#include <exception>
 #include <new>
 
 #include "CurrentCodePage.h"
 #include "DbErrors.h"
+#include "DbExportGuard.h"
 #include "DbInterface.h"
 #include "DriverState.h"
 #include "Logger.h"
@@ -27,6 +30,46 @@ constexpr int32_t kNoMessageHolderLine = 216;
 
 // The legacy driver answers 1 to a thread-safety question without a connection.
 constexpr uint16_t kThreadSafeAnswer = 1;
+
+void releaseMessageResources() {
+    if (g_messageResources == nullptr) return;
+    g_messageResources->terminate();
+    delete g_messageResources;
+    g_messageResources = nullptr;
+}
+
+// What one DbInitialize changes, put back when the call throws before it returns: the mode, the
+// count and what a first call's start-up made (the logger, the message holder, the binding of the
+// entry table). Taken under g_dbLock before anything changes.
+class InitializeRollback {
+  public:
+    InitializeRollback()
+        : mode_(g_initMode),
+          count_(g_initCount),
+          hadLogger_(IsLoggerAvailable()),
+          hadMessages_(g_messageResources != nullptr),
+          wasBound_(g_preQEN3VDll.IsBound()) {}
+    ~InitializeRollback() {
+        if (std::uncaught_exceptions() == exceptionsAtStart_) return;
+        if (count_ == 0) {
+            if (!wasBound_) g_preQEN3VDll.Unload();
+            if (!hadMessages_) releaseMessageResources();
+            if (!hadLogger_) TermLogger();
+        }
+        g_initCount = count_;
+        g_initMode = mode_;
+    }
+    InitializeRollback(const InitializeRollback&) = delete;
+    InitializeRollback& operator=(const InitializeRollback&) = delete;
+
+  private:
+    const int exceptionsAtStart_ = std::uncaught_exceptions();
+    const uint32_t mode_;
+    const int32_t count_;
+    const bool hadLogger_;
+    const bool hadMessages_;
+    const bool wasBound_;
+};
 
 // The first DbInitialize's start-up, under g_dbLock: logger, message holder, legacy driver.
 DbError startDriver(const SWCharString& localeCode, ErrorInfoEntry** error) {
@@ -53,11 +96,7 @@ LegacyStatus stopDriver(ErrorTextBuffer errorText) {
     if (g_preQEN3VDll.SQLTerminateDriver != nullptr)
         status = g_preQEN3VDll.SQLTerminateDriver(errorText);
     g_preQEN3VDll.Unload();
-    if (g_messageResources != nullptr) {
-        g_messageResources->terminate();
-        delete g_messageResources;
-        g_messageResources = nullptr;
-    }
+    releaseMessageResources();
     StoreLocaleCode(nullptr);
     TermLogger();
     return status;
@@ -68,35 +107,46 @@ LegacyStatus stopDriver(ErrorTextBuffer errorText) {
 extern "C" DB_EXPORT DbError DB_API DbInitialize(const InitializeInfo* info,
                                                  const char16_t* localeCode,
                                                  ErrorInfoEntry** error) {
-    if (info == nullptr) return kDbMissingArgument;
-    platform::CriticalSectionGuard hold(g_dbLock);
-    g_initMode = info->mode;
-    // Only the first of the outstanding calls starts the driver; a later one neither repeats nor
-    // retries the start-up.
-    if (++g_initCount != 1) return kDbOk;
-    return startDriver(SWCharString(localeCode), error);
+    return GuardDbExport([&] {
+        if (info == nullptr) return kDbMissingArgument;
+        // Copied before anything changes, so that a code that cannot be copied changes nothing.
+        const SWCharString locale(localeCode);
+        platform::CriticalSectionGuard hold(g_dbLock);
+        InitializeRollback rollback;
+        g_initMode = info->mode;
+        // Only the first of the outstanding calls starts the driver; a later one neither repeats
+        // nor retries the start-up.
+        if (++g_initCount != 1) return kDbOk;
+        return startDriver(locale, error);
+    });
 }
 
 extern "C" DB_EXPORT DbError DB_API DbTerminate(const char16_t* localeCode,
                                                 ErrorInfoEntry** error) {
-    SWCharString locale(localeCode);
-    g_preQEN3VDll.SetLanguage(locale);
-    char16_t errorText[kErrorTextChars] = {};
-    LegacyStatus status = kLegacyOk;
+    return GuardDbExport([&] {
+        // Copied before anything changes; the teardown and its report take no memory that could
+        // run out once the count has changed.
+        const SWCharString locale(localeCode);
+        g_preQEN3VDll.SetLanguage(locale);
+        char16_t errorText[kErrorTextChars] = {};
+        LegacyStatus status = kLegacyOk;
 
-    platform::CriticalSectionGuard hold(g_dbLock);
-    // A DbTerminate without an outstanding DbInitialize is ignored, so that the count never goes
-    // below 0 and the next DbInitialize really starts the driver.
-    if (g_initCount == 0) return kDbOk;
-    if (--g_initCount == 0) status = stopDriver(errorText);
-    return MakeDbError(status, errorText, error, locale);
+        platform::CriticalSectionGuard hold(g_dbLock);
+        // A DbTerminate without an outstanding DbInitialize is ignored, so that the count never
+        // goes below 0 and the next DbInitialize really starts the driver.
+        if (g_initCount == 0) return kDbOk;
+        if (--g_initCount == 0) status = stopDriver(errorText);
+        return MakeDbError(status, errorText, error, locale);
+    });
 }
 
 extern "C" DB_EXPORT DbBool DB_API IsThreadSafe() {
-    char16_t errorText[kErrorTextChars] = {};
-    if (g_preQEN3VDll.BindEntryPoints(g_moduleHandle, errorText) != kLegacyOk) return 0;
-    if (g_preQEN3VDll.SQLGetThreadSafety == nullptr) return 0;
-    uint16_t answer = 0;
-    g_preQEN3VDll.SQLGetThreadSafety(nullptr, nullptr, &answer, errorText);
-    return answer == kThreadSafeAnswer ? 1 : 0;
+    return GuardExport<DbBool>(0, [] {
+        char16_t errorText[kErrorTextChars] = {};
+        if (g_preQEN3VDll.BindEntryPoints(g_moduleHandle, errorText) != kLegacyOk) return 0;
+        if (g_preQEN3VDll.SQLGetThreadSafety == nullptr) return 0;
+        uint16_t answer = 0;
+        g_preQEN3VDll.SQLGetThreadSafety(nullptr, nullptr, &answer, errorText);
+        return answer == kThreadSafeAnswer ? 1 : 0;
+    });
 }

@@ -55,11 +55,12 @@ void releaseModule() {
 
 // With g_loggerLock held: one attempt to find, load and initialise the library.
 void loadLogger(int32_t level, int32_t flags) {
+    // Found before the state changes, so that memory running out on the way changes nothing.
+    const std::string path = FindLoggerLibraryPath();
     // A repeated attempt (a level of 0 or more) keeps no earlier load: the process holds the
     // library at most once.
     releaseModule();
     g_loggerFailed = true;
-    const std::string path = FindLoggerLibraryPath();
     if (path.empty()) return;
     platform::ModuleHandle module = platform::loadLibrary(path.c_str());
     if (module == nullptr) return;

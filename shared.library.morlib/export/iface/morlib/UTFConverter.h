@@ -1,4 +1,4 @@
-// UTFConverter.h - UTF-8 text to UTF-16, with the legality rules of the reference converter: the
+// UTFConverter.h - UTF-8 text to UTF-16 by the legality rules of well-formed sequences: the
 // step over a range of bytes, and the whole C string into a wide string.
 #pragma once
 

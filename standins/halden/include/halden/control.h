@@ -108,6 +108,9 @@ int32_t hal_ctl_cancel_busy(int32_t times);
 int32_t hal_ctl_fail_next_allocation(int32_t kind);
 /* Exported by libhalcs.so: the next cs_ctx_alloc fails. */
 void hal_ctl_fail_next_context(void);
+/* Exported by libhalcs.so: the cs_convert calls the process has made so far whose destination
+   has this datatype (the reset leaves them). */
+int32_t hal_ctl_conversion_count(int32_t datatype);
 /* ct_con_props refuses to set this property (until the reset). */
 int32_t hal_ctl_refuse_property(int32_t property);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "LocaleScope.h"
 #include "platform/Overrides.h"
 
 // The platform's clock reads `utcMilliseconds` until the end of the scope.
@@ -13,30 +14,6 @@ class ClockScope {
     ~ClockScope() { platform::clearClockOverride(); }
     ClockScope(const ClockScope&) = delete;
     ClockScope& operator=(const ClockScope&) = delete;
-};
-
-// The user's and the thread's locales until the end of the scope.
-class LocaleScope {
-  public:
-    explicit LocaleScope(uint32_t lcid) {
-        platform::setUserLocaleOverride(lcid);
-        platform::setThreadLocaleOverride(lcid);
-    }
-    ~LocaleScope() {
-        platform::setUserLocaleOverride(0);
-        platform::setThreadLocaleOverride(0);
-    }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-};
-
-// The thread's locale only, until the end of the scope.
-class ThreadLocaleScope {
-  public:
-    explicit ThreadLocaleScope(uint32_t lcid) { platform::setThreadLocaleOverride(lcid); }
-    ~ThreadLocaleScope() { platform::setThreadLocaleOverride(0); }
-    ThreadLocaleScope(const ThreadLocaleScope&) = delete;
-    ThreadLocaleScope& operator=(const ThreadLocaleScope&) = delete;
 };
 
 // The zone id the process's local zone is made from (LocalZoneEnvironment.cpp), with the rules
