@@ -7,6 +7,10 @@ set(N3V_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefin
 if(N3V_SANITIZE)
     add_compile_options(-fsanitize=${N3V_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${N3V_SANITIZE} -fno-sanitize-recover=all)
+    # The address sanitizer binds its crypt_r interceptor as a program starts; a program that
+    # loads the Halden stand-in later (n3vhost, through the driver) would call an unbound one when
+    # it logs on. Sanitized modules therefore start with the C library's crypt loaded.
+    add_link_options(LINKER:--push-state,--no-as-needed -lcrypt LINKER:--pop-state)
 endif()
 
 # Our own code: strict warnings; symbols hidden unless a module exports them by name, and no

@@ -1,9 +1,11 @@
-// n3vhost.cpp - the command-line host: loads the driver as the report engine does and drives it.
-// For now it loads the driver and reports which of its exports are present.
+// n3vhost.cpp - the command-line host: loads the driver as the report engine does and drives it:
+// which of its exports are present, and a logon to a server and off again.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/DriverLoader.h"
+#include "host/LogonCommand.h"
 #include "platform/Module.h"
 #include "platform/TerminalFrontEnd.h"
 
@@ -18,7 +20,7 @@ std::string defaultDriverPath() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: n3vhost exports [driver]\n");
+    std::fprintf(stderr, "usage: n3vhost exports [driver]\n       %s\n", host::kLogonUsage);
     return 2;
 }
 
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
     platform::TerminalFrontEnd terminal = platform::TerminalFrontEnd::forStandardStreams();
     platform::FrontEndScope frontEnd(&terminal);
     std::string command = argv[1];
-    std::string driver = argc > 2 ? argv[2] : defaultDriverPath();
-    if (command == "exports") return listExports(driver);
+    if (command == "exports") return listExports(argc > 2 ? argv[2] : defaultDriverPath());
+    if (command == "logon")
+        return host::runLogon(std::vector<std::string>(argv + 2, argv + argc), defaultDriverPath());
     return usage();
 }

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstring>
 
+#include <unicode/utf8.h>
+
 #include "TextConverter.h"
 
 namespace platform {
@@ -176,6 +178,23 @@ bool isLeadByte(uint32_t codePage, uint8_t byte) {
         if (table.codePage == resolved) return table.isLead[byte];
     }
     return false;
+}
+
+size_t characterLength(uint32_t codePage, const char* text) {
+    if (text == nullptr || *text == '\0') return 0;
+    const uint32_t resolved = detail::resolveCodePage(codePage);
+    if (resolved == kUtf8CodePage) {
+        // U8_NEXT steps over one well-formed character, or over the largest piece of an
+        // ill-formed one; the terminator ends the piece.
+        const auto length = static_cast<int32_t>(strnlen(text, U8_MAX_LENGTH));
+        int32_t next = 0;
+        UChar32 character = 0;
+        U8_NEXT(text, next, length, character);
+        (void)character;
+        return static_cast<size_t>(next);
+    }
+    if (isLeadByte(resolved, static_cast<uint8_t>(text[0])) && text[1] != '\0') return 2;
+    return 1;
 }
 
 int maxCharSize(uint32_t codePage) {

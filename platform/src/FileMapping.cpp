@@ -13,6 +13,8 @@
 #include <new>
 #include <set>
 
+#include "OpenFiles.h"
+
 namespace platform {
 namespace {
 
@@ -21,10 +23,9 @@ struct Mapping {
     size_t size;
 };
 
-// What this file has given out and not yet taken back.
+// What this file has given out and not yet taken back; the files are kept with every other.
 struct OpenHandles {
     std::mutex lock;
-    std::set<int> files;
     std::set<Mapping*> mappings;
     std::map<const void*, size_t> views;  // address -> size
 };
@@ -44,16 +45,13 @@ FileHandle openFileForReading(const char* path) {
     if (path == nullptr) return kNoFile;
     int descriptor = open(path, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return kNoFile;
-    OpenHandles& handles = openHandles();
-    std::lock_guard<std::mutex> hold(handles.lock);
-    handles.files.insert(descriptor);
-    return descriptor;
+    return detail::rememberFile(descriptor);
 }
 
 MappingHandle createFileMapping(FileHandle file) {
     OpenHandles& handles = openHandles();
     std::lock_guard<std::mutex> hold(handles.lock);
-    if (file < 0 || handles.files.count(static_cast<int>(file)) == 0) return kNoMapping;
+    if (!detail::isOpenFile(file)) return kNoMapping;
     struct stat status;
     if (fstat(static_cast<int>(file), &status) != 0 || status.st_size <= 0 ||
         static_cast<uint64_t>(status.st_size) > SIZE_MAX)
@@ -101,21 +99,12 @@ bool closeFileMapping(MappingHandle mapping) {
     return true;
 }
 
-bool closeFile(FileHandle file) {
-    OpenHandles& handles = openHandles();
-    std::lock_guard<std::mutex> hold(handles.lock);
-    if (file < 0 || handles.files.erase(static_cast<int>(file)) == 0) return false;
-    close(static_cast<int>(file));
-    return true;
-}
-
 namespace test {
 
 OpenFileMappingCounts openFileMappingCounts() {
     OpenHandles& handles = openHandles();
     std::lock_guard<std::mutex> hold(handles.lock);
-    return {static_cast<uint32_t>(handles.files.size()),
-            static_cast<uint32_t>(handles.mappings.size()),
+    return {detail::openFileCount(), static_cast<uint32_t>(handles.mappings.size()),
             static_cast<uint32_t>(handles.views.size())};
 }
 

@@ -17,26 +17,13 @@
 #include "LocaleCodePages.h"
 #include "LocaleStateScope.h"
 #include "PreQEN3VDll.h"
+#include "SlotOverride.h"
 #include "morlib/BoundedCopy.h"
 #include "platform/Abi.h"
 
 extern "C" int DB_API DllMain(void* module, uint32_t reason, void* reserved);
 
 namespace {
-
-// Puts a slot of the process's table back at the end of a test.
-template <typename Slot>
-class SlotOverride {
-  public:
-    SlotOverride(Slot& slot, Slot value) : slot_(slot), saved_(slot) { slot_ = value; }
-    ~SlotOverride() { slot_ = saved_; }
-    SlotOverride(const SlotOverride&) = delete;
-    SlotOverride& operator=(const SlotOverride&) = delete;
-
-  private:
-    Slot& slot_;
-    Slot saved_;
-};
 
 struct FakeLifecycle {
     int starts = 0;

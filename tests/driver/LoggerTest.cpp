@@ -12,6 +12,7 @@
 #include "DbErrors.h"
 #include "LogLock.h"
 #include "LoggerMachine.h"
+#include "LoggerReset.h"
 #include "LoggerState.h"
 
 namespace {
@@ -35,18 +36,8 @@ LogRecord initialized(const char* assertions, int32_t level = kKeepLevel) {
 // a failed attempt) forgotten, as a fresh process would have it.
 class LoggerConnection : public ::testing::Test {
   protected:
-    void SetUp() override { forgetLogger(); }
-    void TearDown() override { forgetLogger(); }
-
-    static void forgetLogger() {
-        TermLogger();
-        LogLockGuard hold(g_loggerLock);
-        g_loggerLoaded = false;
-        g_assertionsEnabled = false;
-        if (platform::ModuleHandle module = g_loggerModule.exchange(nullptr))
-            platform::freeLibrary(module);
-        g_loggerFailed = false;
-    }
+    void SetUp() override { ForgetLoggingLibrary(); }
+    void TearDown() override { ForgetLoggingLibrary(); }
 
     // A machine with a build of the library and the settings of a case; the logger looked for.
     void start(const LoggerSettings& settings, const char* build = trloggertest::kFullLogger) {
@@ -163,7 +154,7 @@ TEST_F(LoggerConnection, NotFoundItFailsSilentlyAndANegativeLevelDoesNotRetry) {
             ASSERT_FALSE(machine.records().empty());
             EXPECT_EQ(machine.records().back(), kDetached);
         }
-        forgetLogger();
+        ForgetLoggingLibrary();
     }
 }
 

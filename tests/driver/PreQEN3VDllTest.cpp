@@ -115,6 +115,10 @@ TEST(PreQEN3VDll, BindingStoresTheLegacyDriversEntries) {
     EXPECT_EQ(table.SQLGetDriverVersion, &::SQLGetDriverVersion);
     EXPECT_EQ(table.SQLGetDriverCapability, &::SQLGetDriverCapability);
     EXPECT_EQ(table.SQLGetDriverFlags, &::SQLGetDriverFlags);
+    EXPECT_EQ(table.SQLLogOnSQLServerWithExtendableOptions,
+              &::SQLLogOnSQLServerWithExtendableOptions);
+    EXPECT_EQ(table.SQLLogOnSQLServer, &::SQLLogOnSQLServer);
+    EXPECT_EQ(table.SQLLogOffSQLServer, &::SQLLogOffSQLServer);
     EXPECT_EQ(table.SQLGetDatabaseTypes, &::SQLGetDatabaseTypes);
     EXPECT_EQ(table.SQLFreeDatabaseTypes, &::SQLFreeDatabaseTypes);
     EXPECT_EQ(table.SQLGetThreadSafety, &::SQLGetThreadSafety);

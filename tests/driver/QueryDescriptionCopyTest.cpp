@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "HostRecordTesting.h"
 #include "HostRecords.h"
+#include "TreeNodeTesting.h"
 
 namespace {
 
@@ -225,6 +227,34 @@ TEST_F(QueryDescriptionCopy, FieldPairsComeOnlyFromASourceThatCarriesTheirArray)
         }
         DestroyRecord(copy);
     }
+}
+
+TEST_F(QueryDescriptionCopy, HasALinkTreeOfItsOwnThatWalksLikeTheHosts) {
+    HostQuery host;
+    PropertyValue fromField{sizeof(PropertyValue), kValueField, kDbTypeNone, &host.ofOrders};
+    PropertyValue toField{sizeof(PropertyValue), kValueField, kDbTypeNone, &host.ofUnnamed};
+    treetesting::HostTree<ExprTreeNode> conditions;
+    treetesting::HostTree<QueryTreeNode> links;
+    QueryTreeNode* link = links.inner(1, links.leaf(&host.orders), links.leaf(&host.unnamed));
+    link->condition = conditions.inner(4, conditions.leaf(&fromField), conditions.leaf(&toField));
+    host.query.linkTree = link;
+
+    copy_ = CopyRecord(&host.query);
+    ASSERT_NE(copy_, nullptr);
+    QueryTreeNode* copiedLink = copy_->linkTree;
+    ASSERT_NE(copiedLink, nullptr);
+    EXPECT_NE(copiedLink, link);
+    ASSERT_NE(copiedLink->left, nullptr);
+    EXPECT_EQ(copiedLink->left->leafValue, &host.orders) << "the link's tables are the host's";
+    EXPECT_EQ(treetesting::walkOf(*copiedLink).ids, std::vector<uint32_t>{1});
+    ASSERT_NE(copiedLink->condition, nullptr);
+    EXPECT_NE(copiedLink->condition, link->condition);
+    PropertyValue* from = nullptr;
+    ASSERT_EQ(copiedLink->condition->getLeftLeafValue(from), kDbOk);
+    ASSERT_NE(from, nullptr);
+    EXPECT_NE(from, &fromField);
+    EXPECT_EQ(textOf(static_cast<FieldInfo*>(from->data)->name), u"ofOrders");
+    EXPECT_EQ(host.query.linkTree->visited, 0) << "the host's tree is not walked by the copy";
 }
 
 TEST_F(QueryDescriptionCopy, ANullQueryIsAllZero) {

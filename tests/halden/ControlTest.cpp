@@ -65,6 +65,21 @@ TEST_F(ControlTest, EveryCommandTextIsRecordedPerConnection) {
     EXPECT_EQ(hal_ctl_connection_count(), 0);
 }
 
+TEST_F(ControlTest, OpenConnectionsAreThoseConnectedAndNeitherClosedNorDropped) {
+    const int32_t open = hal_ctl_open_connection_count();
+    HalConnection* allocated = newConnection();
+    HalConnection* second = connect();
+    EXPECT_EQ(hal_ctl_open_connection_count(), open + 1) << "allocated is not connected";
+    hal_ctl_reset();
+    EXPECT_EQ(hal_ctl_open_connection_count(), open + 1) << "the reset leaves connections open";
+    ASSERT_EQ(ct_close(second, HAL_CLOSE_FORCED), HAL_SUCCEED);
+    EXPECT_EQ(hal_ctl_open_connection_count(), open);
+    ASSERT_EQ(ct_connect(allocated, kServer, HAL_NUL_TERMINATED), HAL_SUCCEED);
+    EXPECT_EQ(hal_ctl_open_connection_count(), open + 1);
+    ASSERT_EQ(ct_con_drop(allocated), HAL_SUCCEED) << "dropped while connected";
+    EXPECT_EQ(hal_ctl_open_connection_count(), open);
+}
+
 TEST_F(ControlTest, ScriptedRowsCarryDatatypesTheServerCannotMake) {
     int32_t script = hal_ctl_script("select canned", HAL_CTL_MATCH_EXACT, 0);
     ASSERT_EQ(hal_ctl_script_result(script, HAL_RESULT_ROWS), 1);

@@ -132,3 +132,27 @@ TEST(ColumnDescription, StorageLengthOfAStringLeavesOutItsTerminator) {
         EXPECT_EQ(column.GetDeclaredLength(), c.declared) << c.datatype;
     }
 }
+
+// A storage length is computed whole before it is stored: one that does not fit its 16 bits is
+// refused and left 0, never cut to a small buffer the reader would write past.
+TEST(ColumnDescription, AStorageLengthPastSixteenBitsIsRefused) {
+    struct LengthCase {
+        uint32_t datatype, declared;
+        bool fits;
+        uint16_t storage;
+    };
+    const LengthCase cases[] = {
+        {0, 65534, true, 65535},       {0, 65535, false, 0},     {18, 65535, false, 0},
+        {1, 32767, true, 65535},       {1, 32768, false, 0},     {3, 32768, false, 0},
+        {19, 0x80000000u, false, 0},   // twice it and one would wrap to 1 in 32 bits
+        {28, 65535, true, 65535},      {28, 65536, false, 0},
+        {10, 70000, true, 8},          // a fixed size does not depend on the length given
+        {4, 0xFFFFFFFFu, true, 10},
+    };
+    for (const auto& c : cases) {
+        ColumnDescription column;
+        column.MapServerType(c.datatype);
+        EXPECT_EQ(column.SetDeclaredLength(c.declared), c.fits) << c.datatype << " " << c.declared;
+        EXPECT_EQ(column.GetStorageLength(), c.storage) << c.datatype << " " << c.declared;
+    }
+}

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AnsiCodePageScope.h"
+#include "n3v/LogonStringsRecord.h"
 
 namespace {
 
@@ -78,6 +79,20 @@ TEST(LegacyText, CopiesAreCutToTheBufferOnWholeCharacters) {
     EXPECT_STREQ(four, "\x93\xFA");
     char a[4] = "a";
     EXPECT_STREQ(SafeStrCat(a, sizeof a, "\x93\xFA\x96\x7B"), "a\x93\xFA");
+}
+
+TEST(LegacyText, UnicodeTextIsCutOnWholeCharactersToo) {
+    // "中文" in UTF-8: three bytes each; four bytes of room hold only the first.
+    char five[5];
+    EXPECT_EQ(CopyTextBoundedIn(65001, five, sizeof five, "\xE4\xB8\xAD\xE6\x96\x87"), 3u);
+    EXPECT_STREQ(five, "\xE4\xB8\xAD");
+
+    // A user name of 301 bytes in a field of 255 and its terminator: 84 whole characters stay.
+    std::string user = "a";
+    for (int i = 0; i < 100; ++i) user += "\xE4\xB8\xAD";
+    LogonStringsRecord logon;
+    logon.Assign(65001, "server", "", user.c_str(), "");
+    EXPECT_EQ(std::string(logon.user()), user.substr(0, 1 + 84 * 3));
 }
 
 TEST(LegacyText, ComparisonsAreByByte) {

@@ -256,6 +256,29 @@ TEST(CodePage, LeadBytesOfTheDoubleBytePages) {
     }
 }
 
+TEST(CodePage, CharacterLengthsStepOverWholeCharacters) {
+    struct LengthCase {
+        uint32_t codePage;
+        const char* text;
+        size_t length;
+    };
+    const LengthCase kCases[] = {
+        {1252, "\xE9t\xE9", 1},  {932, "\x93\xFA", 2},
+        {932, "\x93", 1},        {936, "\xD6\xD0", 2},
+        {936, "a\xD6", 1},       {65001, "\xE4\xB8\xAD", 3},
+        {65001, "\xC3\xA9x", 2}, {65001, "\xF0\x9F\x98\x80", 4},
+        {65001, "\xE4\xB8", 2},  {65001, "\x80\xE4\xB8\xAD", 1},
+        {65001, "a", 1},         {65001, "", 0},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(platform::characterLength(c.codePage, c.text), c.length)
+            << c.codePage << " " << c.text;
+    }
+    EXPECT_EQ(platform::characterLength(65001, nullptr), 0u);
+    AnsiCodePageScope utf8(65001);
+    EXPECT_EQ(platform::characterLength(platform::kAnsiCodePage, "\xE4\xB8\xAD"), 3u);
+}
+
 TEST(CodePage, LongestCharacters) {
     EXPECT_EQ(platform::maxCharSize(1252), 1);
     EXPECT_EQ(platform::maxCharSize(28595), 1);

@@ -93,25 +93,23 @@ void ColumnDescription::MapServerType(uint32_t datatype) {
     if (row->length != kNoLength) SetDeclaredLength(static_cast<uint32_t>(row->length));
 }
 
-void ColumnDescription::SetDeclaredLength(uint32_t length) {
+bool ColumnDescription::SetDeclaredLength(uint32_t length) {
     declaredLength = length;
     switch (serverDatatype) {
         case HAL_DT_CHAR:
         case HAL_DT_VARCHAR:
-            storageLength = static_cast<uint16_t>(length + 1);
-            return;
+            return setComputedStorage(uint64_t{length} + 1);
         case HAL_DT_BINARY:
         case HAL_DT_VARBINARY:
         case HAL_DT_LONGBINARY:
             // Two hexadecimal digits a byte and the terminator.
-            storageLength = static_cast<uint16_t>(length * 2 + 1);
-            return;
+            return setComputedStorage(uint64_t{length} * 2 + 1);
         case HAL_DT_TEXT:
         case HAL_DT_IMAGE:
         case HAL_DT_UNITEXT:
             storageLength = kLongValueReferenceLength;
             declaredLength = kLongValueReferenceLength;
-            return;
+            return true;
         case HAL_DT_REAL:
         case HAL_DT_FLOAT:
         case HAL_DT_MONEY:
@@ -119,10 +117,10 @@ void ColumnDescription::SetDeclaredLength(uint32_t length) {
         case HAL_DT_NUMERIC:
         case HAL_DT_DECIMAL:
             storageLength = sizeof(double);
-            return;
+            return true;
         case HAL_DT_BIT:
             storageLength = sizeof(uint16_t);
-            return;
+            return true;
         case HAL_DT_DATETIME:
         case HAL_DT_SMALLDATETIME:
             if (dateOption == kDateAsDate) {
@@ -135,11 +133,19 @@ void ColumnDescription::SetDeclaredLength(uint32_t length) {
                 valueType = kLegacyDateTime;
                 storageLength = 2 * sizeof(uint32_t);
             }
-            return;
+            return true;
         default:
-            storageLength = static_cast<uint16_t>(length);
-            return;
+            return setComputedStorage(length);
     }
+}
+
+bool ColumnDescription::setComputedStorage(uint64_t length) {
+    if (length > UINT16_MAX) {
+        storageLength = 0;
+        return false;
+    }
+    storageLength = static_cast<uint16_t>(length);
+    return true;
 }
 
 void ColumnDescription::SetStorageLength(uint16_t length) {

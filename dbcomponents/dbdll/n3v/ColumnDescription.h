@@ -25,7 +25,9 @@ struct ColumnDescription {
     // Stores the datatype and sets the value type and a storage length by datatype.
     void MapServerType(uint32_t datatype);
     // Stores the length, then recomputes the storage length (for dates also the value type).
-    void SetDeclaredLength(uint32_t length);
+    // False when the storage length does not fit its 16 bits: it is then 0, so that no buffer is
+    // ever sized by a length cut short.
+    bool SetDeclaredLength(uint32_t length);
     // Storage = length; the declared length is one less for a string (the terminator).
     void SetStorageLength(uint16_t length);
 
@@ -33,6 +35,10 @@ struct ColumnDescription {
     uint16_t GetValueType() const { return valueType; }
     uint16_t GetStorageLength() const { return storageLength; }
     uint32_t GetDeclaredLength() const { return declaredLength; }
+
+  private:
+    // A storage length computed in 64 bits: stored when it fits, else 0 and false.
+    bool setComputedStorage(uint64_t length);
 };
 #pragma pack(pop)
 

@@ -44,6 +44,20 @@ class ConnectionRecord {
     // Closes and drops the client connection when there is one.
     void Disconnect();
 
+    // Connects with the logon strings and switches to their database, or to the login's default
+    // database when none is named: kLegacyOk; kLegacyOutOfMemory when the client connection or
+    // the command cannot be allocated; any other failure's status with its message in `error`.
+    // A failure leaves neither a connection nor a command behind.
+    LegacyStatus Connect(ErrorTextBuffer error);
+    // Connects to the server of the logon strings, staying in the login's database, and allocates
+    // the command on the new connection: kLegacyOk, kLegacyOutOfMemory, or the status of the
+    // connect with its message.
+    LegacyStatus ConnectServerOnly(ErrorTextBuffer error);
+    // Looks up the default database of login `user` into `database` (room for
+    // kLegacyLogonTextBytes bytes): kLegacyOk, with the empty text when the login has none, or
+    // the failure's status with its message.
+    LegacyStatus DefaultDatabase(const char* user, char* database, ErrorTextBuffer error);
+
     // Writes the last server message, else the last client message, else the string of the last
     // status into `error` (room for `size` characters): 1 when a message was written, 0 when
     // there was nothing to report. Clears the messages of the kind reported and the last status.
@@ -63,6 +77,9 @@ class ConnectionRecord {
     LegacyStatus BindTypedOrError(uint16_t column, void* buffer, int16_t datatype,
                                   ErrorTextBuffer error);
     LegacyStatus ClearBindingsOrError(ErrorTextBuffer error);
+    LegacyStatus ColumnCountOrError(uint32_t* count, ErrorTextBuffer error);
+    LegacyStatus DescribeColumnOrError(int16_t column, HalDataFormat* format,
+                                       ErrorTextBuffer error);
 
     // Every client answer of the connection and its command passes here: while the connection is
     // asynchronous, a pending answer is waited for and becomes the completion's status.
@@ -111,6 +128,12 @@ class ConnectionRecord {
     LegacyStatus reportBusy(ErrorTextBuffer error);
     // What a completion reported by ct_poll means to WaitForResults.
     LegacyStatus completionOutcome(int32_t status, ErrorTextBuffer error);
+    // Drops the command, then the client connection: no command outlives the connection it was
+    // allocated on, so the next connect allocates a fresh one.
+    void dropConnection();
+    // A failed switch to the logon strings' database: the busy message or "Database Not Found",
+    // no connection and no logon strings left; kLegacyFailed.
+    LegacyStatus failDatabaseSwitch(ErrorTextBuffer error);
 
     HalConnection* handle_ = nullptr;
     int32_t lastStatus_ = 0;

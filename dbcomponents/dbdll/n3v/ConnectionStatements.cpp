@@ -77,3 +77,12 @@ LegacyStatus ConnectionRecord::BindTypedOrError(uint16_t column, void* buffer, i
 LegacyStatus ConnectionRecord::ClearBindingsOrError(ErrorTextBuffer error) {
     return command_.ClearBindings() == 1 ? kLegacyOk : reportFailure(error);
 }
+
+LegacyStatus ConnectionRecord::ColumnCountOrError(uint32_t* count, ErrorTextBuffer error) {
+    return command_.GetColumnCount(count) == 1 ? kLegacyOk : reportFailure(error);
+}
+
+LegacyStatus ConnectionRecord::DescribeColumnOrError(int16_t column, HalDataFormat* format,
+                                                     ErrorTextBuffer error) {
+    return command_.DescribeColumn(column, format) == 1 ? kLegacyOk : reportFailure(error);
+}

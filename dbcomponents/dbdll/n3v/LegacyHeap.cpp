@@ -1,21 +1,31 @@
-// LegacyHeap.cpp - malloc and free, and a count of allocations still to be failed, taken one at a
-// time so that threads allocating at once never fail more than were asked for.
+// LegacyHeap.cpp - malloc and free, and the allocations a test has asked to fail.
 #include "LegacyHeap.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
-std::atomic<uint32_t> g_failuresLeft{0};
+// Allocations still to succeed before the failures start, and failures still to come; both are
+// taken under the lock, and only while failures are armed, so that threads allocating at once
+// never fail more than were asked for.
+std::atomic<bool> g_armed{false};
+std::mutex g_failureLock;
+uint32_t g_successesFirst = 0;
+uint32_t g_failuresLeft = 0;
 
-// Takes one failure when some are left.
 bool takeFailure() {
-    uint32_t left = g_failuresLeft.load();
-    while (left > 0) {
-        if (g_failuresLeft.compare_exchange_weak(left, left - 1)) return true;
+    if (!g_armed.load(std::memory_order_acquire)) return false;
+    std::lock_guard<std::mutex> hold(g_failureLock);
+    if (g_successesFirst > 0) {
+        --g_successesFirst;
+        return false;
     }
-    return false;
+    if (g_failuresLeft == 0) return false;
+    if (--g_failuresLeft == 0) g_armed = false;
+    return true;
 }
 
 }  // namespace
@@ -29,6 +39,21 @@ void HeapRelease(void* block) {
     std::free(block);
 }
 
-void FailNextHeapAllocations(uint32_t count) {
+char* HeapCopyText(const char* text, size_t length) {
+    char* copy = static_cast<char*>(HeapAllocate(length + 1));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+char* HeapCopyText(const char* text) {
+    return text != nullptr ? HeapCopyText(text, std::strlen(text)) : nullptr;
+}
+
+void FailNextHeapAllocations(uint32_t count, uint32_t after) {
+    std::lock_guard<std::mutex> hold(g_failureLock);
+    g_successesFirst = count > 0 ? after : 0;
     g_failuresLeft = count;
+    g_armed = count > 0;
 }

@@ -4,11 +4,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 // A block of `bytes` bytes on the C heap, or null when memory runs out (or a test made it fail).
 void* HeapAllocate(size_t bytes);
 // Frees a block of HeapAllocate; null is ignored.
 void HeapRelease(void* block);
 
-// For tests: the next `count` calls of HeapAllocate answer null (0 ends it at once).
-void FailNextHeapAllocations(uint32_t count);
+// A copy of the first `length` bytes of `text` and a terminator on this heap (HeapRelease frees
+// it); null when memory runs out.
+char* HeapCopyText(const char* text, size_t length);
+// A copy of the whole text; null for a null text or when memory runs out.
+char* HeapCopyText(const char* text);
+
+// A new record, value-initialised, on this heap; null when memory runs out. Only records without
+// a destructor of their own are made so: HeapRelease frees them.
+template <typename Record>
+Record* HeapNew() {
+    static_assert(std::is_trivially_destructible_v<Record>);
+    void* block = HeapAllocate(sizeof(Record));
+    return block != nullptr ? new (block) Record() : nullptr;
+}
+
+// An array of `count` value-initialised records (at least one); null when memory runs out or
+// the size does not fit.
+template <typename Record>
+Record* HeapNewArray(size_t count) {
+    static_assert(std::is_trivially_destructible_v<Record>);
+    if (count == 0) count = 1;
+    if (count > SIZE_MAX / sizeof(Record)) return nullptr;
+    void* block = HeapAllocate(count * sizeof(Record));
+    if (block == nullptr) return nullptr;
+    Record* records = static_cast<Record*>(block);
+    for (size_t i = 0; i < count; ++i) new (records + i) Record();
+    return records;
+}
+
+// For tests: after `after` more calls of HeapAllocate succeed, the `count` calls that follow
+// answer null (a count of 0 ends it at once).
+void FailNextHeapAllocations(uint32_t count, uint32_t after = 0);

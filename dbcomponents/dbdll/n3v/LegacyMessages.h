@@ -4,13 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// String ids of the legacy driver's messages.
+// String ids of the legacy driver's messages and of the catalog queries the logon sends.
+inline constexpr uint32_t kStringDatabaseListQuery = 105;     // the server's databases
+inline constexpr uint32_t kStringDefaultDatabaseQuery = 106;  // a login's, the name appended
 inline constexpr uint32_t kStringDatabaseNotFound = 118;      // "Database Not Found"
 inline constexpr uint32_t kStringCannotConnect = 121;         // the server name as %hs
+inline constexpr uint32_t kStringTooManyColumns = 122;        // a description past its sizes
 inline constexpr uint32_t kStringDatabaseTypeName = 123;      // "Halden Server"
 inline constexpr uint32_t kStringServerBusy = 124;            // the previous command runs on
 inline constexpr uint32_t kStringCannotConnectDetails = 127;  // server name and details as %hs
+inline constexpr uint32_t kStringLogonError = 1418;           // "Logon Error", a caption
 inline constexpr uint32_t kStringCommandFailed = 4048;        // "SQL Command Failed"
 
 // A loaded string keeps at most this many UTF-16 characters, terminator included.
@@ -25,3 +30,7 @@ uint32_t CurrentLanguageCodePage();
 // characters written; 0 when the string is missing (the buffer then holds the empty text), the
 // buffer is null or the size 0.
 size_t LoadLanguageString(uint32_t id, char16_t* buffer, size_t size);
+
+// A catalog query (or another SQL piece) of the module of the calling thread's language, as
+// narrow text in the code page of that language: at most 1023 bytes, empty when it is missing.
+std::string LoadLanguageSql(uint32_t id);

@@ -1,6 +1,7 @@
 // LegacyText.cpp - null-safe narrow text helpers. Characters are stepped over whole in the ANSI
-// code page, so that a trail byte that happens to equal '\' or a searched byte is never taken for
-// a character of its own, and a cut never leaves half a character.
+// code page (double-byte and UTF-8 alike), so that a trail byte that happens to equal '\' or a
+// searched byte is never taken for a character of its own, and a cut never leaves half a
+// character.
 #include "LegacyText.h"
 
 #include <cstdlib>
@@ -19,10 +20,7 @@ const char* orEmpty(const char* text) {
 
 // The character after the one at `text` in `codePage`; `text` itself at the terminator.
 const char* nextCharacterIn(uint32_t codePage, const char* text) {
-    if (*text == '\0') return text;
-    if (platform::isLeadByte(codePage, static_cast<uint8_t>(*text)) && text[1] != '\0')
-        return text + 2;
-    return text + 1;
+    return text + platform::characterLength(codePage, text);
 }
 
 }  // namespace
@@ -88,6 +86,15 @@ char* StrDup(const char* text) {
     char* copy = static_cast<char*>(std::malloc(size));
     if (copy != nullptr) std::memcpy(copy, text, size);
     return copy;
+}
+
+void AppendSqlStringLiteral(std::string& sql, const char* text) {
+    sql += '\'';
+    for (const char* at = orEmpty(text); *at != '\0'; ++at) {
+        if (*at == '\'') sql += '\'';
+        sql += *at;
+    }
+    sql += '\'';
 }
 
 size_t TrimTrailingBlanks(char* text) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The length of a text, 0 for null; -1 for a text longer than the 32767 characters that a 16-bit
 // legacy length holds, which callers take as a refusal.
@@ -14,8 +15,8 @@ int16_t SafeStrLen(const char* text);
 // never half of a double-byte character, always terminated. A null source copies the empty text;
 // a null destination or a size of 0 writes nothing. Answers the bytes copied.
 size_t CopyTextBounded(char* destination, size_t destinationSize, const char* source);
-// The same for a text in `codePage` (0: the ANSI code page), whose double-byte characters are
-// kept whole.
+// The same for a text in `codePage` (0: the ANSI code page), whose characters (double-byte or
+// UTF-8) are kept whole.
 size_t CopyTextBoundedIn(uint32_t codePage, char* destination, size_t destinationSize,
                          const char* source);
 
@@ -36,6 +37,11 @@ int SafeStrCmpI(const char* a, const char* b);
 // A copy of the whole text on the C heap (free() releases it); null for a null text or when
 // memory runs out.
 char* StrDup(const char* text);
+
+// Appends `text` (null: empty) to `sql` as a string literal: between single quotes, each single
+// quote inside doubled. The trail bytes of double-byte code pages never equal a quote, so the
+// bytes are taken as they come.
+void AppendSqlStringLiteral(std::string& sql, const char* text);
 
 // Removes the trailing spaces in place and answers the new length; 0 for a null text.
 size_t TrimTrailingBlanks(char* text);

@@ -3,6 +3,7 @@
 #include "LogonStringsRecord.h"
 
 #include "LegacyText.h"
+#include "platform/SecureMemory.h"
 
 void LogonStringsRecord::Assign(uint32_t codePage, const char* server, const char* database,
                                 const char* user, const char* password) {
@@ -13,7 +14,5 @@ void LogonStringsRecord::Assign(uint32_t codePage, const char* server, const cha
 }
 
 LogonStringsRecord::~LogonStringsRecord() {
-    // Written through a volatile pointer, so that the stores to memory about to be freed stay.
-    volatile char* password = passwordText;
-    for (size_t i = 0; i < sizeof passwordText; ++i) password[i] = '\0';
+    platform::secureZeroMemory(passwordText, sizeof passwordText);
 }

@@ -11,10 +11,6 @@
 #include "olddb/LegacyTypes.h"
 #include "platform/Abi.h"
 
-// A record of the legacy driver that the empty entries' arguments point to (the prototypes
-// declare the others).
-struct FieldList;
-
 // The slot of an entry the legacy driver will provide but does not yet: it stays empty, and it
 // cannot be called, until the change that builds the entry gives the slot its prototype's type.
 struct UnbuiltEntryPoint;
@@ -56,9 +52,10 @@ using SQLLogOnSQLServerVer16Slot = LegacyStatus(DB_API*)(LegacyLogonRecord* logo
                                                          ConnectionRecord** connection,
                                                          char* password, uint16_t nonInteractive,
                                                          ErrorTextBuffer error);
-using SQLLogOnSQLServerWithExtendableOptionsSlot = UnbuiltEntry;
-using SQLLogOnSQLServerSlot = UnbuiltEntry;
-using SQLLogOffSQLServerSlot = UnbuiltEntry;
+using SQLLogOnSQLServerWithExtendableOptionsSlot =
+    decltype(&SQLLogOnSQLServerWithExtendableOptions);
+using SQLLogOnSQLServerSlot = decltype(&SQLLogOnSQLServer);
+using SQLLogOffSQLServerSlot = decltype(&SQLLogOffSQLServer);
 using SQLReserved40Slot = ReservedEntry;
 
 // 10 to 15: database types and table lists. Entries 14 and 15 are empty.
@@ -70,8 +67,8 @@ using SQLGetTableListExSlot = WordsEntry<8>;
 using SQLFreeTableListExSlot = WordsEntry<3>;
 
 // 16 to 23: tables and queries. Entries 20, 21 and 22 are empty.
-using SQLOpenTableSlot = UnbuiltEntry;
-using SQLCloseTableSlot = UnbuiltEntry;
+using SQLOpenTableSlot = decltype(&SQLOpenTable);
+using SQLCloseTableSlot = decltype(&SQLCloseTable);
 using SQLExecuteQuerySlot = UnbuiltEntry;
 using SQLExecuteQueryExSlot = UnbuiltEntry;
 using SQLExecuteQueryEx2Slot = WordsEntry<24>;
@@ -85,15 +82,15 @@ using SQLReadRecordSlot = UnbuiltEntry;
 using SQLReadRecordExSlot = UnbuiltEntry;
 using SQLReadLongValueSlot = UnbuiltEntry;
 using SQLFreeLongValueSlot = UnbuiltEntry;
-using SQLDescribeTableSlot = UnbuiltEntry;
-using SQLDescribeProcedureSlot = UnbuiltEntry;
-using SQLFreeTableDescriptionSlot = UnbuiltEntry;
+using SQLDescribeTableSlot = decltype(&SQLDescribeTable);
+using SQLDescribeProcedureSlot = decltype(&SQLDescribeProcedure);
+using SQLFreeTableDescriptionSlot = decltype(&SQLFreeTableDescription);
 using SQLDescribeProcedureExSlot = LegacyStatus(DB_API*)(TableHandle* table, uint16_t flag,
                                                          FieldList** description,
                                                          void* extendedParameters,
                                                          ErrorTextBuffer error);
-using SQLGetIndexListSlot = UnbuiltEntry;
-using SQLFreeIndexListSlot = UnbuiltEntry;
+using SQLGetIndexListSlot = decltype(&SQLGetIndexList);
+using SQLFreeIndexListSlot = decltype(&SQLFreeIndexList);
 using SQLGetParamValuesSlot = UnbuiltEntry;
 using SQLFreeParamValuesSlot = UnbuiltEntry;
 
@@ -114,8 +111,8 @@ using SQLGetServerFunctionsSlot = UnbuiltEntry;
 using SQLFreeServerFunctionsSlot = UnbuiltEntry;
 using SQLParseExpressionSlot = UnbuiltEntry;
 using SQLCloseQuerySlot = UnbuiltEntry;
-using SQLGetTableInfoSlot = UnbuiltEntry;
-using SQLFreeTableInfoSlot = UnbuiltEntry;
+using SQLGetTableInfoSlot = decltype(&SQLGetTableInfo);
+using SQLFreeTableInfoSlot = decltype(&SQLFreeTableInfo);
 using SQLGetJoinTypesSlot = UnbuiltEntry;
 using SQLFreeJoinTypesSlot = UnbuiltEntry;
 
@@ -127,6 +124,6 @@ using SQLConvertKeyValueSlot = WordsEntry<6>;
 using SQLGetInfoStringSlot = LegacyStatus(DB_API*)(ConnectionRecord* connection, char** text,
                                                    ErrorTextBuffer error);
 using SQLFreeInfoStringSlot = LegacyStatus(DB_API*)(char* text, ErrorTextBuffer error);
-using SQLGetQualifiedTableInfoSlot = UnbuiltEntry;
+using SQLGetQualifiedTableInfoSlot = decltype(&SQLGetQualifiedTableInfo);
 using SQLGetIndexSupportSlot = decltype(&SQLGetIndexSupport);
 using SQLSetLanguageSlot = decltype(&SQLSetLanguage);

@@ -69,9 +69,22 @@ void PreQEN3VDll::StoreEntryAddresses() {
     SQLGetDriverVersion = &::SQLGetDriverVersion;
     SQLGetDriverCapability = &::SQLGetDriverCapability;
     SQLGetDriverFlags = &::SQLGetDriverFlags;
+    SQLLogOnSQLServerWithExtendableOptions = &::SQLLogOnSQLServerWithExtendableOptions;
+    SQLLogOnSQLServer = &::SQLLogOnSQLServer;
+    SQLLogOffSQLServer = &::SQLLogOffSQLServer;
     SQLGetDatabaseTypes = &::SQLGetDatabaseTypes;
     SQLFreeDatabaseTypes = &::SQLFreeDatabaseTypes;
+    SQLOpenTable = &::SQLOpenTable;
+    SQLCloseTable = &::SQLCloseTable;
+    SQLDescribeTable = &::SQLDescribeTable;
+    SQLDescribeProcedure = &::SQLDescribeProcedure;
+    SQLFreeTableDescription = &::SQLFreeTableDescription;
+    SQLGetIndexList = &::SQLGetIndexList;
+    SQLFreeIndexList = &::SQLFreeIndexList;
+    SQLGetTableInfo = &::SQLGetTableInfo;
+    SQLFreeTableInfo = &::SQLFreeTableInfo;
     SQLGetThreadSafety = &::SQLGetThreadSafety;
+    SQLGetQualifiedTableInfo = &::SQLGetQualifiedTableInfo;
     SQLGetIndexSupport = &::SQLGetIndexSupport;
     SQLSetLanguage = &::SQLSetLanguage;
 }

@@ -46,6 +46,13 @@ PLATFORM_API std::string wideToNarrow(uint32_t codePage, const std::u16string& t
 // false for every byte of the other code pages and of unknown ones.
 PLATFORM_API bool isLeadByte(uint32_t codePage, uint8_t byte);
 
+// The bytes of the character that starts at `text` in the code page, so that a text can be
+// stepped and cut between whole characters: 0 at the terminator (and for null); in a double-byte
+// code page 2 for a lead byte followed by another byte than the terminator; in UTF-8 the length
+// of a well-formed sequence, or of the run of bytes that starts none (never past the terminator);
+// 1 for every other byte.
+PLATFORM_API size_t characterLength(uint32_t codePage, const char* text);
+
 // The longest character of the code page in bytes (1 for single-byte pages, 2 for 932, 3 for
 // UTF-8 per UTF-16 unit); 0 for an unknown code page.
 PLATFORM_API int maxCharSize(uint32_t codePage);

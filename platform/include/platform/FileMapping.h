@@ -6,13 +6,12 @@
 #include <cstdint>
 
 #include "platform/Abi.h"
+#include "platform/File.h"
 
 namespace platform {
 
-// An open file and a mapping of one are opaque handles, each with its own "none".
-using FileHandle = intptr_t;
+// A mapping of an open file (platform/File.h) is an opaque handle with its own "none".
 using MappingHandle = intptr_t;
-inline constexpr FileHandle kNoFile = -1;
 inline constexpr MappingHandle kNoMapping = 0;
 
 // Opens an existing file for reading; kNoFile when it cannot be opened (or for a null path).
@@ -27,10 +26,10 @@ PLATFORM_API MappingHandle createFileMapping(FileHandle file);
 // becomes of the mapping and the file.
 PLATFORM_API void* mapView(MappingHandle mapping, size_t* size);
 
-// Each answers false, and does nothing, for what it did not give out or what is already undone.
+// Each answers false, and does nothing, for what it did not give out or what is already undone;
+// the file is closed with closeFile (platform/File.h).
 PLATFORM_API bool unmapView(const void* view);
 PLATFORM_API bool closeFileMapping(MappingHandle mapping);
-PLATFORM_API bool closeFile(FileHandle file);
 
 }  // namespace platform
 
@@ -38,7 +37,7 @@ namespace platform::test {
 
 // What of the above is open now in the process, so that a test can see its handles go.
 struct OpenFileMappingCounts {
-    uint32_t files;
+    uint32_t files;  // every file handle open, scratch files (platform/File.h) too
     uint32_t mappings;
     uint32_t views;
 };

@@ -10,17 +10,16 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 
+#include "../OpenFiles.h"
 #include "SystemText.h"
 
 namespace platform {
 namespace {
 
-// What this file has given out and not yet taken back.
+// What this file has given out and not yet taken back; the files are kept with every other.
 struct GivenOut {
     std::mutex lock;
-    std::set<int> descriptors;
     std::map<MappingHandle, size_t> sections;  // section handle -> file size
     std::map<const void*, size_t> views;       // address -> size
 };
@@ -37,16 +36,13 @@ FileHandle openFileForReading(const char* path) {
     int descriptor =
         _wopen(detail::widenSystemText(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (descriptor < 0) return kNoFile;
-    GivenOut& given = givenOut();
-    std::lock_guard<std::mutex> hold(given.lock);
-    given.descriptors.insert(descriptor);
-    return descriptor;
+    return detail::rememberFile(descriptor);
 }
 
 MappingHandle createFileMapping(FileHandle file) {
     GivenOut& given = givenOut();
     std::lock_guard<std::mutex> hold(given.lock);
-    if (file < 0 || given.descriptors.count(static_cast<int>(file)) == 0) return kNoMapping;
+    if (!detail::isOpenFile(file)) return kNoMapping;
     int64_t size = _filelengthi64(static_cast<int>(file));
     if (size <= 0 || static_cast<uint64_t>(size) > SIZE_MAX) return kNoMapping;
     // The section keeps the file open for itself: it outlives the descriptor.
@@ -86,19 +82,10 @@ bool closeFileMapping(MappingHandle mapping) {
     return true;
 }
 
-bool closeFile(FileHandle file) {
-    GivenOut& given = givenOut();
-    std::lock_guard<std::mutex> hold(given.lock);
-    if (file < 0 || given.descriptors.erase(static_cast<int>(file)) == 0) return false;
-    _close(static_cast<int>(file));
-    return true;
-}
-
 test::OpenFileMappingCounts test::openFileMappingCounts() {
     GivenOut& given = givenOut();
     std::lock_guard<std::mutex> hold(given.lock);
-    return {static_cast<uint32_t>(given.descriptors.size()),
-            static_cast<uint32_t>(given.sections.size()),
+    return {detail::openFileCount(), static_cast<uint32_t>(given.sections.size()),
             static_cast<uint32_t>(given.views.size())};
 }
 

@@ -115,6 +115,11 @@ DB_EXPORT int32_t hal_ctl_connection_id(HalConnection* connection) {
     return connectionRegistry().contains(connection) ? connection->id : 0;
 }
 
+DB_EXPORT int32_t hal_ctl_open_connection_count(void) {
+    return connectionRegistry().count(
+        [](const HalConnection& connection) { return connection.session != nullptr; });
+}
+
 DB_EXPORT int32_t hal_ctl_command_count(int32_t connectionId) {
     return ControlState::instance().commandCount(connectionId);
 }

@@ -23,6 +23,14 @@ class HandleRegistry {
         std::lock_guard<std::mutex> lock(mutex_);
         return handles_.count(const_cast<T*>(handle)) != 0;
     }
+    // The handles for which `test` holds, looked at under the registry's lock.
+    template <typename Test>
+    int count(Test test) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int found = 0;
+        for (const T* handle : handles_) found += test(*handle) ? 1 : 0;
+        return found;
+    }
 
   private:
     mutable std::mutex mutex_;

@@ -9,8 +9,13 @@
 #include "platform/Abi.h"
 
 class ConnectionRecord;
+struct ExtParamList;
+struct FieldList;
+struct IndexList;
+struct LegacyLogonOptions;
 struct LegacyLogonRecord;
 struct TableHandle;
+struct TableNameInfo;
 
 // The legacy driver's attach and detach routine: the driver's entry routine runs it for every
 // notification with the same arguments (module handle, reason, reserved word) and answers its
@@ -31,6 +36,28 @@ LegacyStatus DB_API SQLTerminateDriver(ErrorTextBuffer error);
 // Sets the calling thread's language: a code over five bytes is ignored, an empty or null code
 // means the default language.
 LegacyStatus DB_API SQLSetLanguage(const char* language);
+
+// --- Logon and logoff ---
+
+// Connects to the logon record's server and database as its user, with `password` (a narrow
+// buffer of 512 bytes, in and out; may be null): silently, or through the logon dialog as the
+// options' prompt mode allows (options shorter than 8 bytes: never when `nonInteractive` is set,
+// else when needed), which may edit the record's texts and the password. A new connection in
+// `*connection` and kLegacyOk; otherwise null and kLegacyOutOfMemory, kLegacyCancelled (the user
+// cancelled the dialog), kLegacyBadArgument (a prompt mode above 2, before anything else
+// happens) or kLegacyLogonRefused (a silent connect failed; its message is in `error`, a buffer
+// of kLogonErrorTextChars).
+LegacyStatus DB_API SQLLogOnSQLServerWithExtendableOptions(LegacyLogonRecord* logon,
+                                                           ConnectionRecord** connection,
+                                                           char* password, int16_t nonInteractive,
+                                                           const LegacyLogonOptions* options,
+                                                           ErrorTextBuffer error);
+// The older logon entry; none of its words is read. kLegacyNotSupported.
+LegacyStatus DB_API SQLLogOnSQLServer(uintptr_t first, uintptr_t second, uintptr_t third,
+                                      uintptr_t fourth);
+// Destroys a connection of the logon entry (null accepted): its logon texts, its command and its
+// client connection go. kLegacyOk.
+LegacyStatus DB_API SQLLogOffSQLServer(ConnectionRecord* connection, ErrorTextBuffer error);
 
 // --- What the driver is and supports ---
 
@@ -62,3 +89,53 @@ LegacyStatus DB_API SQLFreeDatabaseTypes(char16_t** names, uint16_t count, Error
 
 // The characters of a database type's name block, its terminator included.
 inline constexpr uint32_t kDatabaseTypeNameChars = 65;
+
+// --- Table names, table handles, table descriptions and index lists ---
+
+// Splits a name at its points into a new TableNameInfo (kind 100) that SQLFreeTableInfo frees:
+// kLegacyOk; kLegacyBadArgument for a null name; kLegacyOutOfMemory (nothing is left, *info null).
+// The connection is not read.
+LegacyStatus DB_API SQLGetTableInfo(ConnectionRecord* connection, const char* name,
+                                    TableNameInfo** info, ErrorTextBuffer error);
+// Frees a TableNameInfo and clears the pointer. kLegacyOk.
+LegacyStatus DB_API SQLFreeTableInfo(TableNameInfo** info, ErrorTextBuffer error);
+// With `qualify` 0, SQLGetTableInfo. Otherwise the TableNameInfo of the fully qualified name: the
+// current database, the owner found on the server and the table part, looked up as `kind`, then
+// as a stored procedure (kind word 2), then among all kinds (kind word 1); a "Proc(" wrapper is
+// stripped first. A name in another database than the current one is split as it stands,
+// without a lookup. kLegacyNotFound when no lookup found it; kLegacyBadArgument when the
+// connection, the name or the error buffer is missing. The word `unused` is not read.
+LegacyStatus DB_API SQLGetQualifiedTableInfo(ConnectionRecord* connection, const char* name,
+                                             int32_t kind, int16_t qualify, uint32_t* unused,
+                                             TableNameInfo** info, ErrorTextBuffer error);
+
+// Opens a handle on the connection for a table or view (`tableKind` 1) or stored procedure (2),
+// with the date option of the logon record's query options; sets `*opened` to 1. kLegacyOk, or
+// kLegacyOutOfMemory with `*table` null. The text array is not read.
+LegacyStatus DB_API SQLOpenTable(ConnectionRecord* connection, LegacyLogonRecord* logon,
+                                 const char* name, uint16_t tableKind, char** text,
+                                 uint16_t* opened, TableHandle** table, ErrorTextBuffer error);
+// Destroys a handle of SQLOpenTable and clears the pointer. kLegacyOk.
+LegacyStatus DB_API SQLCloseTable(ConnectionRecord* connection, TableHandle** table,
+                                  ErrorTextBuffer error);
+
+// The columns the handle's object returns, as a new FieldList that SQLFreeTableDescription frees:
+// kLegacyOk; kLegacyNoUsableColumns when it returns none a value type serves; kLegacyFailed with
+// a message for a server failure and for a description whose lengths pass 16 bits; a stored
+// procedure answers kLegacyNotSupported for now. The flag is not read.
+LegacyStatus DB_API SQLDescribeTable(TableHandle* table, uint32_t flag, FieldList** description,
+                                     ErrorTextBuffer error);
+// The columns of a stored procedure run with the caller's parameter values (not supported for
+// now); for a handle that is no procedure, SQLDescribeTable. The flag is not read.
+LegacyStatus DB_API SQLDescribeProcedure(TableHandle* table, uint16_t flag,
+                                         FieldList** description, ExtParamList* parameters,
+                                         ErrorTextBuffer error);
+// Frees a FieldList (null accepted) and clears the pointer. kLegacyOk.
+LegacyStatus DB_API SQLFreeTableDescription(FieldList** description, ErrorTextBuffer error);
+// One single-field index for each field of the description that is not a long value, as a new
+// IndexList that SQLFreeIndexList frees; empty for a stored procedure. kLegacyOk, or
+// kLegacyOutOfMemory with `*indexes` null.
+LegacyStatus DB_API SQLGetIndexList(TableHandle* table, FieldList* fields, IndexList** indexes,
+                                    ErrorTextBuffer error);
+// Frees an IndexList (null accepted) and clears the pointer. kLegacyOk.
+LegacyStatus DB_API SQLFreeIndexList(IndexList** indexes, ErrorTextBuffer error);

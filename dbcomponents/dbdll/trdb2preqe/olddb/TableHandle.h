@@ -18,10 +18,10 @@ inline constexpr uint16_t kTableKindProcedure = 2;
 struct TableHandle {
     ConnectionRecord* connection = nullptr;  // the connection the object was opened on
     CommandRecord* command = nullptr;        // the connection's command, shared with it
-    char* name = nullptr;                    // heap copy of the name given to the open entry
+    char* name = nullptr;                    // C heap copy of the name given to the open entry
     uint16_t firstTable = 0;   // 1: this handle fetches the rows of a multi-table query
     uint16_t lastTable = 0;    // 1: this handle's key values are read
-    char* lastStatement = nullptr;  // the last statement text, null until one is built
+    char* lastStatement = nullptr;  // the last statement text (C heap), null until one is built
     uint16_t tableKind = 0;    // kTableKindTable or kTableKindProcedure
     uint16_t dateOption = 0;   // how server dates are described, from the logon's query options
     RowsetRecord* rowset = nullptr;  // the open query's rowset, null while none is open

@@ -67,6 +67,10 @@ DbError MakeDbError(LegacyStatus status, const char16_t* message, ErrorInfoEntry
     (void)localeCode;
     DbError code = ToDbErrorCode(status);
     if (code == kDbOk) return kDbOk;
+    return MakeDbErrorRecord(code, message, error);
+}
+
+DbError MakeDbErrorRecord(DbError code, const char16_t* message, ErrorInfoEntry** error) {
     traceError(message, code);
     if (error == nullptr) return code;
 

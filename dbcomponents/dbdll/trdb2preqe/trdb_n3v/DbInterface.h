@@ -486,6 +486,144 @@ static_assert(offsetof(FieldPairItem, word16) == 16);
 static_assert(offsetof(FieldPairItem, word20) == 20);
 static_assert(offsetof(FieldPairItem, word22) == 22);
 
+// ---- Link and condition trees ----------------------------------------------------------------
+// A query's links between its tables are a binary tree of QueryTreeNode; each inner node is one
+// link and carries the link's condition, a binary tree of ExprTreeNode whose inner nodes are
+// comparisons (or their combinations) and whose leaves are fields and constants. The host builds
+// both; the driver copies them with the query and walks their inner nodes in post-order, left
+// subtree first, through the walk's visited flag. A walk changes nothing but the visited flags;
+// one tree is walked by one caller at a time. Every operation answers 0 or one of the tree codes
+// (kDbNoMoreRecords ends a walk) and gives its results through out-parameters.
+
+enum TreeNodeKind : uint32_t {
+    kTreeNodeInner = 0,
+    kTreeNodeLeaf = 1,
+    kTreeNodeEmpty = 2,
+};
+
+// What the flag selector of a reset clears: 0 the second visited flag, anything else the walk's.
+inline constexpr uint32_t kResetSecondVisitedFlag = 0;
+inline constexpr uint32_t kResetWalkVisitedFlag = 1;
+
+// A child of a link node, as its classification reports it.
+enum QueryChildClass : uint32_t {
+    kQueryChildInner = 0,
+    kQueryChildLeaf = 1,
+    kQueryChildNone = 2,
+    kQueryChildUnclassified = 3,  // what a failed classification leaves
+};
+
+// A child of a condition node, as its classification reports it.
+enum ExprChildClass : uint32_t {
+    kExprChildInner = 0,
+    kExprChildField = 1,     // a leaf whose value is a field reference (kValueField)
+    kExprChildConstant = 2,  // a leaf whose value is a constant (kValueScalar)
+    kExprChildNone = 3,
+    kExprChildEmpty = 4,  // also what a failed classification leaves
+};
+
+inline constexpr uint32_t kExprDefaultCodeWord = 0x1000;
+
+// One node of a link condition. Faults answer kDbExpressionTreeFault; a leaf whose value is
+// neither a field nor a constant classifies as kDbExpressionLeafFault.
+struct ExprTreeNode {
+    uint32_t size = sizeof(ExprTreeNode);
+    uint32_t codeWord = kExprDefaultCodeWord;  // the comparison or combination of the node
+    ExprTreeNode* left = nullptr;
+    ExprTreeNode* right = nullptr;
+    PropertyValue* leafValue = nullptr;  // of a leaf; owned by the node
+    char16_t** texts = nullptr;          // set only by the host; freed with the node, never copied
+    ExprTreeNode* parent = nullptr;
+    uint32_t word28 = 0;
+    uint32_t secondVisited = 0;
+    uint16_t visited = 0;  // the walk's
+    uint32_t kind = kTreeNodeEmpty;
+    uint8_t unused[12] = {};
+
+    // Hangs a new leaf holding `value` under this node, which becomes inner even when the slot
+    // is taken: 0 (the leaf then owns the value), 802 for a leaf node or a taken slot, 10 when
+    // the leaf cannot be allocated.
+    DbError attachLeftLeaf(PropertyValue* value);
+    DbError attachRightLeaf(PropertyValue* value);
+    // Clears the flag the selector names in this node and its inner descendants; always 0.
+    DbError resetVisitedFlags(uint32_t selector);
+    // The walk over this root: firstNode restarts it, nextNode gives the next inner node, or
+    // this node itself when it is not inner, and 500 once the root has been given.
+    DbError firstNode(ExprTreeNode*& node);
+    DbError nextNode(ExprTreeNode*& node);
+    DbError classifyLeftChild(ExprChildClass& childClass) const;
+    DbError classifyRightChild(ExprChildClass& childClass) const;
+    // The value of a leaf child, null when the child is absent: 802 when this node is not inner
+    // or the child is not a leaf.
+    DbError getLeftLeafValue(PropertyValue*& value) const;
+    DbError getRightLeafValue(PropertyValue*& value) const;
+    DbError getCodeWord(uint32_t& word) const;
+};
+static_assert(sizeof(ExprTreeNode) == 56);
+static_assert(offsetof(ExprTreeNode, codeWord) == 4);
+static_assert(offsetof(ExprTreeNode, left) == 8);
+static_assert(offsetof(ExprTreeNode, right) == 12);
+static_assert(offsetof(ExprTreeNode, leafValue) == 16);
+static_assert(offsetof(ExprTreeNode, texts) == 20);
+static_assert(offsetof(ExprTreeNode, parent) == 24);
+static_assert(offsetof(ExprTreeNode, word28) == 28);
+static_assert(offsetof(ExprTreeNode, secondVisited) == 32);
+static_assert(offsetof(ExprTreeNode, visited) == 36);
+static_assert(offsetof(ExprTreeNode, kind) == 40);
+static_assert(offsetof(ExprTreeNode, unused) == 44);
+
+// One node of a query's link tree: an inner node is a link, a leaf holds a value of the host's
+// query, which the tree never frees. Faults answer kDbQueryTreeFault.
+struct QueryTreeNode {
+    uint32_t size = sizeof(QueryTreeNode);
+    uint32_t codeWord = 0;  // of a link, its join kind
+    QueryTreeNode* left = nullptr;
+    QueryTreeNode* right = nullptr;
+    void* leafValue = nullptr;          // of a leaf; the host's
+    char16_t** texts = nullptr;         // set only by the host; freed with the node, never copied
+    ExprTreeNode* condition = nullptr;  // the link's condition; owned by the node
+    QueryTreeNode* parent = nullptr;
+    uint32_t secondVisited = 0;
+    uint16_t visited = 0;  // the walk's
+    uint32_t kind = kTreeNodeEmpty;
+    uint32_t word44 = 0;
+    uint16_t word48 = 0;
+    uint8_t unused[6] = {};
+
+    // Hangs a new leaf holding `value` under this node, which becomes inner even when the slot
+    // is taken: 0, 801 for a leaf node or a taken slot, 10 when the leaf cannot be allocated.
+    DbError attachLeftLeaf(void* value);
+    DbError attachRightLeaf(void* value);
+    // Clears the flag the selector names in this node and its inner descendants: 801 when this
+    // node is not inner.
+    DbError resetVisitedFlags(uint32_t selector);
+    // The walk over this root: firstNode restarts it, nextNode gives the next link, and 500
+    // once the root has been given; 11 for an inner node without a left child, 801 for a node
+    // that is not inner or a child that is neither inner nor a leaf.
+    DbError firstNode(QueryTreeNode*& node);
+    DbError nextNode(QueryTreeNode*& node);
+    DbError classifyLeftChild(QueryChildClass& childClass) const;
+    DbError classifyRightChild(QueryChildClass& childClass) const;
+    DbError getCondition(ExprTreeNode*& condition) const;
+    DbError getCodeWord(uint32_t& word) const;
+    // 801 when this node is not inner.
+    DbError getRightChild(QueryTreeNode*& child) const;
+};
+static_assert(sizeof(QueryTreeNode) == 56);
+static_assert(offsetof(QueryTreeNode, codeWord) == 4);
+static_assert(offsetof(QueryTreeNode, left) == 8);
+static_assert(offsetof(QueryTreeNode, right) == 12);
+static_assert(offsetof(QueryTreeNode, leafValue) == 16);
+static_assert(offsetof(QueryTreeNode, texts) == 20);
+static_assert(offsetof(QueryTreeNode, condition) == 24);
+static_assert(offsetof(QueryTreeNode, parent) == 28);
+static_assert(offsetof(QueryTreeNode, secondVisited) == 32);
+static_assert(offsetof(QueryTreeNode, visited) == 36);
+static_assert(offsetof(QueryTreeNode, kind) == 40);
+static_assert(offsetof(QueryTreeNode, word44) == 44);
+static_assert(offsetof(QueryTreeNode, word48) == 48);
+static_assert(offsetof(QueryTreeNode, unused) == 50);
+
 // What the host asks DbExecuteQuery and DbBuildCommand to run.
 struct QueryDescription {
     uint32_t size = sizeof(QueryDescription);
@@ -619,6 +757,32 @@ static_assert(sizeof(ServerFunctionInfo) == 12);
 static_assert(offsetof(ServerFunctionInfo, categoryCount) == 4);
 static_assert(offsetof(ServerFunctionInfo, categories) == 8);
 
+// The server handle of a logon: the host holds it from DbLogonServer to DbLogoffServer and hands
+// it to every catalog and query export.
+class DbServerHandle;
+
+// What the host tells DbLogonServer beside its properties. Only the asynchronous word is read;
+// the size is not consulted.
+struct LogonOptions {
+    uint32_t size;
+    uint16_t asynchronous;  // non-zero: the connection's commands run asynchronously
+    uint16_t unused;
+};
+static_assert(sizeof(LogonOptions) == 8);
+static_assert(offsetof(LogonOptions, asynchronous) == 4);
+
+// What DbMatchLogonInfo compares beside the server and the database. Only the word at 4 is read.
+struct MatchLogonOptions {
+    uint32_t size;
+    uint16_t compareUser;  // non-zero: the user and the password must be equal too
+    uint16_t unused;
+};
+static_assert(sizeof(MatchLogonOptions) == 8);
+static_assert(offsetof(MatchLogonOptions, compareUser) == 4);
+
+// The flags word of the password property among the logon properties DbLogonServer hands back.
+inline constexpr uint32_t kPropertyFlagPassword = 8;
+
 extern "C" {
 
 // Starts the driver for one host; every call with an InitializeInfo must be matched by one
@@ -661,5 +825,32 @@ DB_EXPORT DbError DB_API DbFreeFieldValue(void* value) noexcept;
 DB_EXPORT DbError DB_API DbFreeTableInfo(TableInfo* table);
 // The count is read through its pointer, which must be valid.
 DB_EXPORT DbError DB_API DbFreeTableList(int32_t* count, TableInfo** tables);
+
+// Logs on to the server the logon properties name ("Server", "Database", "User ID", "Password";
+// "ServerType"; the older "PreQEServerName", "PreQEDatabaseName", "UserID" and "PreQEServerType"
+// too, names compared without regard to case). `*server` null: a new handle is made there;
+// otherwise the caller's is logged on again. 0 with `*used` a copy of the properties holding the
+// values the logon used (one property per field; the password flagged kPropertyFlagPassword),
+// which the host releases with DbFreeLogonInfo. A failed logon deletes the handle (also the
+// caller's) and clears `*server`; its message comes as an error record (202 when the logon was
+// refused or cancelled). 12 for missing properties or places, or a password over 511 characters
+// (the handle then stays); 10 when memory runs out; 303 with a record while a rowset is open on
+// the caller's handle. The fourth argument is not read.
+DB_EXPORT DbError DB_API DbLogonServer(const LogonInfo* logon, LogonInfo** used,
+                                       const LogonOptions* options, uint32_t notRead,
+                                       const char16_t* localeCode, DbServerHandle** server,
+                                       ErrorInfoEntry** error);
+
+// Logs off and deletes a server handle (null: nothing): 0; 303 with a record, the handle kept,
+// while a rowset is open on it.
+DB_EXPORT DbError DB_API DbLogoffServer(DbServerHandle* server, ErrorInfoEntry** error);
+
+// Whether two sets of logon properties name the same server and database (and, when the options
+// ask, the same user and password), each compared as written, case included: `*match` 1 or 0,
+// and 0. 12 when either set, its collection or the options are missing (`*match` 0). The three
+// words are not read.
+DB_EXPORT DbError DB_API DbMatchLogonInfo(const LogonInfo* a, const LogonInfo* b, uint32_t notRead1,
+                                          uint32_t notRead2, uint32_t notRead3,
+                                          const MatchLogonOptions* options, uint16_t* match);
 
 }  // extern "C"

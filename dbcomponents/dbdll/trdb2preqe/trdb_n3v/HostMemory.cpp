@@ -48,6 +48,14 @@ char16_t* DupWideString(const char16_t* text) {
     return copy;
 }
 
+char* DupString(const char* text) {
+    if (text == nullptr) return nullptr;
+    const size_t bytes = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(hostAlloc(bytes));
+    if (copy != nullptr) std::memcpy(copy, text, bytes);
+    return copy;
+}
+
 namespace hostmemory::test {
 
 void failAllocationsAfter(uint32_t successes) {

@@ -13,6 +13,8 @@ void hostFree(void* block);
 // A copy of a NUL-terminated UTF-16 text, terminator included, that the host frees; null for a
 // null text or when the allocation fails.
 char16_t* DupWideString(const char16_t* text);
+// The same for a narrow text.
+char* DupString(const char* text);
 
 namespace hostmemory::test {
 

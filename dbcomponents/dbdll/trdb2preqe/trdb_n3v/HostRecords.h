@@ -56,6 +56,10 @@ SelectionNode* CopyRecord(const SelectionNode* source);
 SelectionCondition* CopyRecord(const SelectionCondition* source);
 FieldPairItem* CopyRecord(const FieldPairItem* source);
 QueryDescription* CopyRecord(const QueryDescription* source);
+// A link tree's leaves share the source's values; each link gets its own copy of its condition.
+QueryTreeNode* CopyRecord(const QueryTreeNode* source);
+// A condition's leaves get their own copies of their values.
+ExprTreeNode* CopyRecord(const ExprTreeNode* source);
 
 // A copy of a part that may be absent: null stays null.
 template <typename Record>
@@ -95,6 +99,8 @@ void DestroyRecord(SortItem* item);
 void DestroyRecord(GroupItem* item);
 void DestroyRecord(FieldPairItem* item);
 void DestroyRecord(QueryDescription* query);
+void DestroyRecord(QueryTreeNode* node);
+void DestroyRecord(ExprTreeNode* node);
 void DestroyRecord(ForeignKeyColumns* columns);
 void DestroyRecord(ForeignKeyInfo* key);
 void DestroyRecord(DbFunctionArgument* argument);

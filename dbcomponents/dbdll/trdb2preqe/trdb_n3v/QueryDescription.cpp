@@ -1,6 +1,7 @@
 // QueryDescription.cpp - the copy of the host's query that a rowset keeps while it runs: tables,
-// fields, selections, sort and group items, parameters with their current values and field
-// pairs, the copied fields tied to the copied tables by alias; and the copy's destruction.
+// fields, the link tree, selections, sort and group items, parameters with their current values
+// and field pairs, the copied fields tied to the copied tables by alias; and the copy's
+// destruction.
 #include <string_view>
 
 #include "HostRecords.h"
@@ -122,7 +123,7 @@ QueryDescription* CopyRecord(const QueryDescription* source) {
     for (uint32_t i = 0; copy->fields != nullptr && i < copy->fieldCount; ++i)
         repointField(copy->fields[i], *copy);
 
-    // The copy carries no link tree until trees are copied with the query.
+    copy->linkTree = CopyPresent(source->linkTree);
     copy->recordSelection = CopyPresent(source->recordSelection);
     repointConditions(copy->recordSelection, *copy);
     copy->groupSelection = CopyPresent(source->groupSelection);
@@ -162,6 +163,7 @@ void DestroyRecord(FieldPairItem* item) {
 void DestroyRecord(QueryDescription* query) {
     if (query == nullptr) return;
     DestroyRecordArray(query->tableCount, query->tables);
+    DestroyRecord(query->linkTree);
     DestroyRecordArray(query->fieldCount, query->fields);
     DestroyRecord(query->recordSelection);
     DestroyRecord(query->groupSelection);

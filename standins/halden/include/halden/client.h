@@ -105,6 +105,8 @@ typedef struct HalCommand HalCommand;
 #define HAL_DT_DECIMAL 17       /* HalNumeric */
 #define HAL_DT_VARCHAR 18
 #define HAL_DT_LONGBINARY 19
+#define HAL_DT_SENSITIVITY 21 /* a row's security sensitivity label */
+#define HAL_DT_BOUNDARY 22    /* a row's security boundary label */
 #define HAL_DT_UNICHAR 25 /* UTF-16 text, little-endian units */
 #define HAL_DT_UNITEXT 29 /* long UTF-16 text */
 #define HAL_DT_BIGINT 30  /* 8 bytes */

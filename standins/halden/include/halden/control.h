@@ -49,6 +49,9 @@ int32_t hal_ctl_run_sql(const char* server, const char* database, const char* sq
 /* Connections count from 1 in the order ct_con_alloc made them since the last reset. */
 int32_t hal_ctl_connection_count(void);
 int32_t hal_ctl_connection_id(HalConnection* connection); /* 0 for an unknown handle */
+/* The connections of this process that are connected to a server now: ct_connect succeeded and
+   neither ct_close nor ct_con_drop followed. Unlike the count above, not cleared by the reset. */
+int32_t hal_ctl_open_connection_count(void);
 
 /* The command texts a connection sent (ct_send), counted from 1. hal_ctl_command_text copies
    the text, cut and terminated, and answers its whole length, or -1 when there is none. */
