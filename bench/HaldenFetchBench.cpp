@@ -37,7 +37,8 @@ class BenchServer {
                 "c6 money, c7 datetime, c8 numeric(10,2), c9 smallint, c10 bit); "
                 "insert into wide with recursive n(i) as (select 1 union all select i + 1 from n "
                 "where i < 100000) select i, i * 1000003, i / 7.0, 'name ' || i, 'code', i * 1.25, "
-                "'2020-01-01 10:00:00', i / 3.0, i % 30000, i % 2 from n",
+                "'2020-01-01 10:00:00', i / 3.0, i % 30000, i % 2 from n; "
+                "grant select on wide to public",
                 nullptr, 0) == 1;
     }
     ~BenchServer() {

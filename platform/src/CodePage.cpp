@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #include <unicode/utf8.h>
@@ -109,11 +110,28 @@ const std::array<LeadBytes, 4>& leadByteTables() {
     return tables;
 }
 
+// The system's own ANSI code page: the one the environment setting names, as a system's locale
+// chooses it, when it has a converter here; else the default. Read once, as a system reads its
+// locale when a program starts.
+uint32_t systemAnsiCodePage() {
+    static const uint32_t codePage = [] {
+        const char* setting = std::getenv(kAnsiCodePageVariable);
+        if (setting == nullptr || *setting == '\0') return kDefaultAnsiCodePage;
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(setting, &end, 10);
+        const bool number = *end == '\0' && value > 0 && value <= 65535;
+        return number && detail::hasConverter(static_cast<uint32_t>(value))
+                   ? static_cast<uint32_t>(value)
+                   : kDefaultAnsiCodePage;
+    }();
+    return codePage;
+}
+
 }  // namespace
 
 uint32_t ansiCodePage() {
     const uint32_t override = g_ansiCodePageOverride.load(std::memory_order_relaxed);
-    return override != 0 ? override : kDefaultAnsiCodePage;
+    return override != 0 ? override : systemAnsiCodePage();
 }
 
 void setAnsiCodePage(uint32_t codePage) {

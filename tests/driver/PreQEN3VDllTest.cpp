@@ -122,6 +122,10 @@ TEST(PreQEN3VDll, BindingStoresTheLegacyDriversEntries) {
     EXPECT_EQ(table.SQLGetDatabaseTypes, &::SQLGetDatabaseTypes);
     EXPECT_EQ(table.SQLFreeDatabaseTypes, &::SQLFreeDatabaseTypes);
     EXPECT_EQ(table.SQLGetThreadSafety, &::SQLGetThreadSafety);
+    EXPECT_EQ(table.SQLGetParamValues, &::SQLGetParamValues);
+    EXPECT_EQ(table.SQLFreeParamValues, &::SQLFreeParamValues);
+    EXPECT_EQ(table.SQLGetProcParameters, &::SQLGetProcParameters);
+    EXPECT_EQ(table.SQLFreeProcParameters, &::SQLFreeProcParameters);
     EXPECT_EQ(table.SQLGetIndexSupport, &::SQLGetIndexSupport);
     EXPECT_EQ(table.SQLSetLanguage, &::SQLSetLanguage);
     expectEmptyEntriesEmpty(table);

@@ -58,9 +58,12 @@ class ServerHandleTables : public ::testing::Test {
         hal_ctl_set_interfaces_file(nullptr);
     }
 
+    // Runs statements as the server, and grants what the database holds to the login.
     void runSql(const char* sql) {
         char error[512] = {};
         ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql, error, sizeof error), 1) << error;
+        // The handle's login uses what the server made.
+        ASSERT_EQ(hal_ctl_grant_all_to_public(kServer, kDatabase), 1);
     }
 
     static TableInfo tableInfo(char16_t* serverName, uint32_t tableType) {

@@ -44,8 +44,13 @@ class TableListTest : public CatalogTest {
         CatalogTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(hal_ctl_add_login(kServer, "clerk", "clerk pass", nullptr), 1);
-        runSql("sp_addgroup staff");
-        runSql("sp_adduser clerk, clerk, staff");
+        // The list starts from no grants at all.
+        runSqlWithoutGrants(
+            "revoke all on customers from public; revoke all on orders from public;"
+            "revoke all on order_details from public; revoke all on custorders from public;"
+            "revoke execute on getorders from public");
+        runSqlWithoutGrants("sp_addgroup staff");
+        runSqlWithoutGrants("sp_adduser clerk, clerk, staff");
         ASSERT_EQ(hal_ctl_set_password(kServer, "sa", "admin pass"), 1);
         EXPECT_EQ(
             resultTypes(command_, "create table report_notes (n int)"),
@@ -114,7 +119,7 @@ TEST_F(TableListTest, ListsWhatEachLoginMaySeeAsTheTextSays) {
          {"getorders"}},
     };
     for (const Step& step : kSteps) {
-        if (step.change != nullptr) runSql(step.change);
+        if (step.change != nullptr) runSqlWithoutGrants(step.change);
         std::string label = step.change != nullptr ? step.change : "no grants";
         EXPECT_EQ(names(command_, kAll), step.report) << label;
         EXPECT_EQ(names(clerk_, kAll), step.clerk) << label;
@@ -126,7 +131,7 @@ TEST_F(TableListTest, ListsWhatEachLoginMaySeeAsTheTextSays) {
 }
 
 TEST_F(TableListTest, FiltersAndTheCountTwin) {
-    runSql("grant select on orders to report");
+    runSqlWithoutGrants("grant select on orders to report");
     std::vector<HalDataFormat> columns;
     Rows found =
         rows(command_, tableListText(kListStart, "dbo", "ord%", "('~','U','V','P')"), &columns);

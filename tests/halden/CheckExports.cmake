@@ -8,9 +8,9 @@ set(client_entries
 set(control_entries
     hal_ctl_add_login hal_ctl_cancel_busy hal_ctl_command_count hal_ctl_command_text
     hal_ctl_connection_count hal_ctl_connection_id hal_ctl_create_database hal_ctl_create_server
-    hal_ctl_fail_connect hal_ctl_fail_next_allocation hal_ctl_last_init_version
-    hal_ctl_lose_connection_after_rows hal_ctl_open_connection_count hal_ctl_refuse_property
-    hal_ctl_reset hal_ctl_run_sql
+    hal_ctl_create_server_with_charset hal_ctl_fail_connect hal_ctl_fail_next_allocation
+    hal_ctl_grant_all_to_public hal_ctl_last_init_version hal_ctl_lose_connection_after_rows
+    hal_ctl_open_connection_count hal_ctl_refuse_property hal_ctl_reset hal_ctl_run_sql
     hal_ctl_script hal_ctl_script_busy hal_ctl_script_column hal_ctl_script_delay
     hal_ctl_script_message hal_ctl_script_result hal_ctl_script_row hal_ctl_script_text
     hal_ctl_script_value hal_ctl_set_interfaces_file hal_ctl_set_password)

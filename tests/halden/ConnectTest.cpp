@@ -89,7 +89,10 @@ TEST_F(ConnectTest, UseSwitchesDatabasesAndRefusesUnknownOnes) {
               (std::vector<int32_t>{HAL_RESULT_FAILED, HAL_END_OF_RESULTS}));
     EXPECT_EQ(lastServerText(connection),
               "Server user id 2 is not a valid user in database 'inventory'.");
-    ASSERT_EQ(hal_ctl_run_sql(kServer, "inventory", "sp_adduser report", error, sizeof error), 1)
+    ASSERT_EQ(
+        hal_ctl_run_sql(kServer, "inventory", "sp_adduser report; grant select on parts to report",
+                        error, sizeof error),
+        1)
         << error;
     EXPECT_EQ(resultTypes(command, "use inventory"),
               (std::vector<int32_t>{HAL_RESULT_SUCCEEDED, HAL_RESULT_DONE, HAL_END_OF_RESULTS}));

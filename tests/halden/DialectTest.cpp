@@ -115,6 +115,37 @@ TEST_F(DialectTest, OuterJoinsKeepTheWrittenOrderOfTablesAndColumns) {
               (Rows{{"Adams", "10"}, {"Adams", "11"}, {"O'Brien", "12"}}));
 }
 
+TEST_F(DialectTest, RestrictionsOnTheInnerTableBelongToTheOuterJoin) {
+    // Customers 1 Adams (Oslo), 2 O'Brien (Cork), 3 Baker; orders 10 (1, 150, 'ABxyCz'),
+    // 11 (1, 50, 'abxyCz'), 12 (2, 250.50, null), 13 (4, 75, 'lost').
+    struct JoinCase {
+        const char* where;
+        Rows expected;
+    };
+    const JoinCase kCases[] = {
+        {"c.id *= o.custid AND o.amount >= 100.",
+         {{"Adams", "10"}, {"Baker", "NULL"}, {"O'Brien", "12"}}},
+        {"o.custid =* c.id AND o.amount >= 100.",
+         {{"Adams", "10"}, {"Baker", "NULL"}, {"O'Brien", "12"}}},
+        {"c.id *= o.custid AND o.note LIKE 'ab%'",
+         {{"Adams", "11"}, {"Baker", "NULL"}, {"O'Brien", "NULL"}}},
+        {"c.id *= o.custid AND amount < 100 AND o.id > 10",
+         {{"Adams", "11"}, {"Baker", "NULL"}, {"O'Brien", "NULL"}}},
+        // A restriction on the outer table still filters its rows.
+        {"c.id *= o.custid AND o.amount >= 100. AND c.city = 'Oslo'", {{"Adams", "10"}}},
+        // One that reads both tables is the whole row's.
+        {"c.id *= o.custid AND (o.amount > 100 OR c.name = 'Baker')",
+         {{"Adams", "10"}, {"Baker", "NULL"}, {"O'Brien", "12"}}},
+    };
+    for (const JoinCase& c : kCases) {
+        std::string sql = std::string(
+                              "SELECT c.name, o.id FROM sales.dbo.customers c, sales.dbo.orders o "
+                              "WHERE ") +
+                          c.where + " ORDER BY c.name, o.id";
+        EXPECT_EQ(rows(command_, sql), c.expected) << c.where;
+    }
+}
+
 TEST_F(DialectTest, LiteralsInTheBuildersForms) {
     struct LiteralCase {
         const char* condition;

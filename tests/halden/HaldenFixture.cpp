@@ -31,7 +31,11 @@ void HaldenTest::SetUp() {
     // read the test's interfaces file.
     hal_ctl_set_interfaces_file((directory_ / "interfaces").string().c_str());
     halden::overrideInterfacesFile((directory_ / "interfaces").string());
-    ASSERT_EQ(hal_ctl_create_server(kServer, (directory_ / "server").string().c_str()), 1);
+    clientCharacterSet_ = std::make_unique<n3vtest::ScopedVariable>(
+        "HALDEN_CLIENT_CHARSET", std::to_string(kTestCharacterSet).c_str());
+    ASSERT_EQ(hal_ctl_create_server_with_charset(kServer, (directory_ / "server").string().c_str(),
+                                                 kTestCharacterSet),
+              1);
     ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);
     ASSERT_EQ(hal_ctl_add_login(kServer, kUser, kPassword, kDatabase), 1);
     context_ = newContext();
@@ -47,6 +51,7 @@ void HaldenTest::TearDown() {
     hal_ctl_reset();
     hal_ctl_set_interfaces_file(nullptr);
     halden::overrideInterfacesFile("");
+    clientCharacterSet_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
 }
@@ -137,6 +142,11 @@ void HaldenTest::query(HalCommand* command, const std::string& sql) {
 }
 
 void HaldenTest::runSql(const std::string& sql) {
+    runSqlWithoutGrants(sql);
+    ASSERT_EQ(hal_ctl_grant_all_to_public(kServer, kDatabase), 1);
+}
+
+void HaldenTest::runSqlWithoutGrants(const std::string& sql) {
     char error[512];
     ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql.c_str(), error, sizeof error), 1)
         << sql << ": " << error;

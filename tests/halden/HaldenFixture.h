@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "halden/client.h"
 #include "halden/control.h"
 
@@ -26,6 +28,11 @@ struct Step {
     int32_t answer;
     int32_t resultType;  // meaningful when answer is HAL_SUCCEED
 };
+
+// The test server keeps its texts in UTF-8 and the test's client sends and receives UTF-8, so
+// that the texts of the tests' sources are the texts the server holds; tests of character sets
+// make servers and clients of their own.
+inline constexpr int32_t kTestCharacterSet = 65001;
 
 class HaldenTest : public ::testing::Test {
   protected:
@@ -47,8 +54,11 @@ class HaldenTest : public ::testing::Test {
     std::vector<int32_t> resultTypes(HalCommand* command, const std::string& sql);
     // Sends, and steps to the first row result (failing the test when there is none).
     void query(HalCommand* command, const std::string& sql);
-    // Runs statements in the test database as the server itself.
+    // Runs statements in the test database as the server itself; what the database then holds
+    // is granted to public, so that the test's login may use it (tests of permissions use
+    // runSqlWithoutGrants).
     void runSql(const std::string& sql);
+    void runSqlWithoutGrants(const std::string& sql);
 
     // Sends, and reads the first row result: every value bound as NUL-terminated text ("NULL"
     // for a null), and the columns' descriptions. The command's other results are cancelled.
@@ -69,6 +79,7 @@ class HaldenTest : public ::testing::Test {
                               int32_t* id = nullptr);
 
     std::filesystem::path directory_;
+    std::unique_ptr<n3vtest::ScopedVariable> clientCharacterSet_;
     HalContext* context_ = nullptr;
     std::vector<HalContext*> contexts_;
 };

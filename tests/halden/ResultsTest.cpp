@@ -312,10 +312,17 @@ TEST_F(ResultsTest, GetDataWritesOnlyTheColumnsOwnBytes) {
     int32_t integer = 0;
     EXPECT_EQ(ct_get_data(command_, 3, &integer, sizeof integer, &received), HAL_END_OF_DATA);
     EXPECT_EQ(integer, 2147483647);
-    int32_t before = messageCount(connection_, HAL_MESSAGE_CLIENT);
-    EXPECT_EQ(ct_get_data(command_, 2, piece, sizeof piece, &received), HAL_FAIL);
-    EXPECT_EQ(messageCount(connection_, HAL_MESSAGE_CLIENT), before + 1);
-    EXPECT_NE(lastClientText(connection_).find("passed already"), std::string::npos);
+    // Back to column 2: it is read again from its start, and again once it was read whole.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string value;
+        int32_t answer = HAL_SUCCEED;
+        while (answer == HAL_SUCCEED) {
+            answer = ct_get_data(command_, 2, piece, sizeof piece, &received);
+            value.append(piece, static_cast<size_t>(received));
+        }
+        EXPECT_EQ(answer, HAL_END_OF_COLUMN);
+        EXPECT_EQ(value, "Grüße") << pass;
+    }
 }
 
 TEST_F(ResultsTest, BindingsReceiveEachDatatypeAndNullsLeaveBuffersAlone) {
@@ -422,7 +429,7 @@ TEST_F(ResultsTest, ValuesWithoutAFormInTheirTypeFailTheRowNotTheFetch) {
     ct_get_data(command_, 1, buffer, sizeof buffer, &received);
     EXPECT_EQ(received, 0);  // no form: null
     ct_get_data(command_, 2, buffer, sizeof buffer, &received);
-    EXPECT_EQ(received, 8);  // the row's other columns are read
+    EXPECT_EQ(received, 8);                         // the row's other columns are read
     EXPECT_EQ(fetch(), HAL_ROW_CONVERSION_FAILED);  // beyond 32 bits
     EXPECT_EQ(n, -1);
     EXPECT_EQ(fetch(), HAL_END_OF_DATA);

@@ -52,6 +52,10 @@ TEST_F(SampleTest, ReportLogsInToSalesAndSeesWhatIsGranted) {
                           {"getorders", "dbo", "P"},
                           {"order_details", "dbo", "U"},
                           {"orders", "dbo", "U"}}));
+    // What was granted is all it may do: no row goes.
+    EXPECT_EQ(failure(connection_, command_, "DELETE FROM sales.dbo.orders"),
+              "DELETE permission denied on object orders, database sales, owner dbo.");
+    EXPECT_EQ(rows(command_, "SELECT count(*) FROM sales.dbo.orders"), (Rows{{"4"}}));
     // A wrong password is refused.
     HalConnection* wrong = newConnection("report", "report-sample");
     EXPECT_EQ(ct_connect(wrong, "sample", HAL_NUL_TERMINATED), HAL_FAIL);
@@ -82,6 +86,32 @@ TEST_F(SampleTest, EveryDatatypeNullsAndLongValues) {
               (Rows{{"70", "504E47"}}));
     EXPECT_EQ(rows(command_, "SELECT c.name FROM sales.dbo.customers c WHERE c.city LIKE 'K%'"),
               (Rows{{"Grüner Markt"}}));
+}
+
+TEST_F(SampleTest, NamesReachEachClientInItsCharacterSet) {
+    // The sample server keeps its texts in 1252; each client reads them in its own.
+    struct ClientCase {
+        const char* characterSet;
+        std::string name, city;
+        int32_t described;  // the length of name varchar(40) for this client
+    };
+    const ClientCase kCases[] = {
+        {"1252", "Gr\xFCner Markt", "K\xF6ln", 40},
+        {"65001", "Gr\xC3\xBCner Markt", "K\xC3\xB6ln", 120},
+        {"936", "Gr\xA8\xB9ner Markt", "K?ln", 80},  // 936 has no form of the o with dots
+    };
+    for (const ClientCase& c : kCases) {
+        n3vtest::ScopedVariable client("HALDEN_CLIENT_CHARSET", c.characterSet);
+        HalConnection* connection = newConnection("report", "sample secret");
+        ASSERT_EQ(ct_connect(connection, "sample", HAL_NUL_TERMINATED), HAL_SUCCEED);
+        std::vector<HalDataFormat> columns;
+        EXPECT_EQ(rows(newCommand(connection),
+                       "SELECT c.name, c.city FROM sales.dbo.customers c WHERE c.id = 4", &columns),
+                  (Rows{{c.name, c.city}}))
+            << c.characterSet;
+        ASSERT_EQ(columns.size(), 2u);
+        EXPECT_EQ(columns[0].maxLength, c.described) << c.characterSet;
+    }
 }
 
 TEST_F(SampleTest, ViewAndProcedure) {

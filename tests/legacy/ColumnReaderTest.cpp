@@ -159,10 +159,10 @@ TEST_F(ColumnReaderTest, TextsAndBinaryArriveTerminatedInsideTheirStorage) {
     char hex[9];
     EXPECT_EQ(command().GetTextColumn(hex, 2, HAL_DT_BINARY, sizeof hex), 1);
     EXPECT_STREQ(hex, "01ABCDEF");
-    // An empty text is no value.
+    // An empty text arrives as one blank, a value (a text of no bytes would be none).
     char blank[6] = "#####";
-    EXPECT_EQ(command().GetTextColumn(blank, 3, HAL_DT_VARCHAR, sizeof blank), 0);
-    EXPECT_STREQ(blank, "");
+    EXPECT_EQ(command().GetTextColumn(blank, 3, HAL_DT_VARCHAR, sizeof blank), 1);
+    EXPECT_STREQ(blank, " ");
 }
 
 TEST_F(ColumnReaderTest, ATextReadAsksForNoMoreThanItsLength) {

@@ -37,24 +37,26 @@ void LegacyServerTest::TearDown() {
 }
 
 std::unique_ptr<ConnectionRecord> LegacyServerTest::connect(uint16_t asynchronous,
-                                                            const char* password) {
+                                                            const char* password,
+                                                            const char* server) {
     auto connection = std::make_unique<ConnectionRecord>(CreateConnectionOwner("", nullptr));
     connection->SetAsynchronous(asynchronous);
     if (connection->AllocConnection() != 1) {
         ADD_FAILURE() << "no client connection";
         return nullptr;
     }
-    EXPECT_EQ(connection->SetLogonStrings(kServer, kDatabase, kUser, password), kLegacyOk);
+    EXPECT_EQ(connection->SetLogonStrings(server, kDatabase, kUser, password), kLegacyOk);
     if (connection->ConnectServer(connection->LogonStrings(), error_) != kLegacyOk) return nullptr;
     connection->Command().SetClientContext(&connection->Context());
     EXPECT_EQ(connection->CmdAlloc(), 1);
     return connection;
 }
 
-void LegacyServerTest::runSql(const std::string& sql) {
+void LegacyServerTest::runSql(const std::string& sql, const char* server) {
     char error[512] = {};
-    ASSERT_EQ(hal_ctl_run_sql(kServer, kDatabase, sql.c_str(), error, sizeof error), 1)
+    ASSERT_EQ(hal_ctl_run_sql(server, kDatabase, sql.c_str(), error, sizeof error), 1)
         << sql << ": " << error;
+    ASSERT_EQ(hal_ctl_grant_all_to_public(server, kDatabase), 1);
 }
 
 std::vector<std::string> LegacyServerTest::commandsReceived(

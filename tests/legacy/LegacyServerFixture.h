@@ -35,9 +35,11 @@ class LegacyServerTest : public LegacyAttachTest {
     // password), its command given the client context and allocated. Null when the logon failed
     // (the message is in error_).
     std::unique_ptr<ConnectionRecord> connect(uint16_t asynchronous = 0,
-                                              const char* password = kPassword);
-    // Runs statements in the test database as the server itself.
-    void runSql(const std::string& sql);
+                                              const char* password = kPassword,
+                                              const char* server = kServer);
+    // Runs statements in the test database as the server itself; what the database then holds
+    // is granted to public, so that the fixture's login may use it.
+    void runSql(const std::string& sql, const char* server = kServer);
     // The command texts the server received on the connection, in order.
     std::vector<std::string> commandsReceived(const ConnectionRecord& connection) const;
     // Calls WaitForResults until it answers other than 15; the answers in order.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "LegacyServerFixture.h"
 #include "ProbeRun.h"
+#include "TableHandleFixture.h"
 #include "halden/control.h"
 #include "n3v/ColumnDescription.h"
 #include "n3v/LegacyHeap.h"
@@ -21,6 +21,7 @@
 
 namespace {
 
+using legacytest::namesOf;
 using legacytest::utf8;
 
 const std::u16string kTooManyColumns = u"Table has too many columns.";
@@ -30,43 +31,8 @@ struct FieldCase {
     uint16_t datatype, valueType, bufferLength, declaredLength, offset;
 };
 
-std::vector<std::string> namesOf(const FieldList& list) {
-    std::vector<std::string> names;
-    const FieldDescription* fields = list.fields;
-    for (uint16_t i = 0; i < list.fieldCount; ++i) names.emplace_back(fields[i].name);
-    return names;
-}
-
-// A connection of the fixture's login, and the logon record the handles are opened with.
-class TableDescriptionTest : public legacytest::LegacyServerTest {
+class TableDescriptionTest : public legacytest::TableHandleTest {
   protected:
-    void SetUp() override {
-        LegacyServerTest::SetUp();
-        if (HasFatalFailure()) return;
-        logon_.queryOptionsRecord = kDefaultQueryOptions;
-        logon_.queryOptions = &logon_.queryOptionsRecord;
-        connection_ = connect();
-        ASSERT_NE(connection_, nullptr);
-    }
-    void TearDown() override {
-        SQLFreeTableDescription(&list_, nullptr);
-        SQLCloseTable(connection_.get(), &table_, nullptr);
-        connection_.reset();
-        LegacyServerTest::TearDown();
-    }
-
-    TableHandle* open(const char* name, uint16_t kind = kTableKindTable) {
-        char empty[] = "";
-        char* text[1] = {empty};
-        uint16_t opened = 0;
-        SQLCloseTable(connection_.get(), &table_, nullptr);
-        EXPECT_EQ(
-            SQLOpenTable(connection_.get(), &logon_, name, kind, text, &opened, &table_, error_),
-            kLegacyOk);
-        EXPECT_EQ(opened, 1);
-        return table_;
-    }
-
     // Opens and describes `name`: the status, with the list in list_.
     LegacyStatus describe(const char* name, uint16_t kind = kTableKindTable) {
         SQLFreeTableDescription(&list_, nullptr);
@@ -113,11 +79,6 @@ class TableDescriptionTest : public legacytest::LegacyServerTest {
                 << c.name;
         }
     }
-
-    LegacyLogonRecord logon_{};
-    std::unique_ptr<ConnectionRecord> connection_;
-    TableHandle* table_ = nullptr;
-    FieldList* list_ = nullptr;
 };
 
 TEST_F(TableDescriptionTest, OpeningCopiesTheNameAndTakesTheLogonsDateOption) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "AnsiCodePageScope.h"
+#include "ScratchFolder.h"
 
 using platform::narrowToWide;
 using platform::wideToNarrow;
@@ -302,6 +304,23 @@ TEST(CodePage, AnsiCodePageDefaultsTo1252AndFollowsTheOverride) {
         EXPECT_EQ(platform::ansiCodePage(), 932u);
     }
     EXPECT_EQ(platform::ansiCodePage(), 1252u);
+}
+
+// The system's code page is the environment's setting, read once when a process first asks, as a
+// system's locale chooses it: each child process is started with one.
+TEST(CodePage, TheEnvironmentChoosesTheSystemsCodePage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct SettingCase {
+        const char* setting;
+        uint32_t expected;
+    };
+    const SettingCase kCases[] = {{"936", 936}, {"65001", 65001}, {"12345", 1252}, {"x", 1252}};
+    for (const SettingCase& c : kCases) {
+        n3vtest::ScopedVariable setting(platform::kAnsiCodePageVariable, c.setting);
+        EXPECT_EXIT(std::exit(platform::ansiCodePage() == c.expected ? 0 : 1),
+                    ::testing::ExitedWithCode(0), "")
+            << c.setting;
+    }
 }
 
 // Converters are shared out one per thread at a time; many threads converting at once in

@@ -41,6 +41,20 @@ Record* HeapNewArray(size_t count) {
     return records;
 }
 
+// A new block holding the `count` pointers of `items` and `item` after them, for the arrays that
+// grow by one slot an append (the old block stays the caller's to release); null when memory runs
+// out or the size does not fit.
+template <typename Record>
+Record** HeapAppendPointer(Record* const* items, size_t count, Record* item) {
+    if (count >= SIZE_MAX / sizeof(Record*)) return nullptr;
+    void* block = HeapAllocate((count + 1) * sizeof(Record*));
+    if (block == nullptr) return nullptr;
+    Record** grown = static_cast<Record**>(block);
+    for (size_t i = 0; i < count; ++i) grown[i] = items[i];
+    grown[count] = item;
+    return grown;
+}
+
 // For tests: after `after` more calls of HeapAllocate succeed, the `count` calls that follow
 // answer null (a count of 0 ends it at once).
 void FailNextHeapAllocations(uint32_t count, uint32_t after = 0);

@@ -9,12 +9,14 @@
 // String ids of the legacy driver's messages and of the catalog queries the logon sends.
 inline constexpr uint32_t kStringDatabaseListQuery = 105;     // the server's databases
 inline constexpr uint32_t kStringDefaultDatabaseQuery = 106;  // a login's, the name appended
+inline constexpr uint32_t kStringAliasCharacter = 111;        // its first byte, in aliases
 inline constexpr uint32_t kStringDatabaseNotFound = 118;      // "Database Not Found"
 inline constexpr uint32_t kStringCannotConnect = 121;         // the server name as %hs
 inline constexpr uint32_t kStringTooManyColumns = 122;        // a description past its sizes
 inline constexpr uint32_t kStringDatabaseTypeName = 123;      // "Halden Server"
 inline constexpr uint32_t kStringServerBusy = 124;            // the previous command runs on
 inline constexpr uint32_t kStringCannotConnectDetails = 127;  // server name and details as %hs
+inline constexpr uint32_t kStringLinkOperators = 400;         // + a link's lookup type, 0 to 11
 inline constexpr uint32_t kStringLogonError = 1418;           // "Logon Error", a caption
 inline constexpr uint32_t kStringCommandFailed = 4048;        // "SQL Command Failed"
 

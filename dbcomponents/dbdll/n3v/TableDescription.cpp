@@ -13,6 +13,9 @@
 #include "LegacyHeap.h"
 #include "LegacyMessages.h"
 #include "LegacyText.h"
+#include "ParamValues.h"
+#include "ProcInputDialog.h"
+#include "ProcValueSql.h"
 #include "TableNames.h"
 #include "olddb/ExportGuard.h"
 #include "olddb/LegacyEntryPoints.h"
@@ -77,33 +80,67 @@ LegacyStatus sendAndDescribe(TableHandle& table, FieldList& list, const char* st
     return DescribeColumns(table, list, error);
 }
 
-// The statement that runs a stored procedure for its result columns. Its values come from the
-// user or the caller through the handle's parameter array, which is built with the
-// stored-procedure parameters; until then a procedure cannot be described.
-LegacyStatus procedureStatement(TableHandle& table, std::string& statement, ErrorTextBuffer error) {
-    (void)table;
-    (void)statement;
-    (void)error;
-    return kLegacyNotSupported;
+// The list of a description: the handle's kind and its table part, no columns yet. A
+// procedure's name loses its "Proc(" wrapper here, in the handle.
+std::unique_ptr<FieldList, FieldListDeleter> newDescription(TableHandle& table) {
+    std::unique_ptr<FieldList, FieldListDeleter> list(HeapNew<FieldList>());
+    if (list == nullptr) return nullptr;
+    list->tableKind = table.tableKind;
+    if (table.tableKind == kTableKindProcedure) StripProcWrapper(table.name);
+    list->tablePart = HeapCopyText(tablePartOf(table.name));
+    if (list->tablePart == nullptr) return nullptr;
+    return list;
+}
+
+// The statement that runs a stored procedure for its result columns with the handle's values:
+// its name, then the values, the first after " " and the others after ", ".
+LegacyStatus procedureStatement(TableHandle& table, ProcValueRules rules, std::string& statement) {
+    statement = table.name;
+    return AppendProcArguments(statement, table.parameters, rules);
 }
 
 LegacyStatus describeTable(TableHandle& table, FieldList** description, ErrorTextBuffer error) {
-    std::unique_ptr<FieldList, FieldListDeleter> list(HeapNew<FieldList>());
+    std::unique_ptr<FieldList, FieldListDeleter> list = newDescription(table);
     if (list == nullptr) return kLegacyOutOfMemory;
-    list->tableKind = table.tableKind;
-    const bool procedure = table.tableKind == kTableKindProcedure;
-    if (procedure) StripProcWrapper(table.name);
-    list->tablePart = HeapCopyText(tablePartOf(table.name));
-    if (list->tablePart == nullptr) return kLegacyOutOfMemory;
 
     LegacyStatus status = kLegacyOk;
     std::string statement;
-    if (procedure) {
-        status = procedureStatement(table, statement, error);
+    if (table.tableKind == kTableKindProcedure) {
+        // The user gives the values first.
+        status = PromptProcInputs(table, error);
+        if (status == kLegacyOk)
+            status = procedureStatement(table, ProcValueRules::DescribeTable, statement);
         if (status != kLegacyOk) return status;
     } else {
         statement.append("SELECT * FROM ").append(table.name).append(" WHERE 0 = 1");
     }
+    status = sendAndDescribe(table, *list, statement.c_str(), error);
+    if (status != kLegacyOk) return status;
+    *description = list.release();
+    return kLegacyOk;
+}
+
+// True when every record of the caller's list is there.
+bool wholeList(const ExtParamList* parameters) {
+    if (parameters == nullptr) return true;
+    ExtParamInfo* const* items = parameters->items;
+    for (uint16_t i = 0; i < parameters->count; ++i) {
+        if (items[i] == nullptr) return false;
+    }
+    return true;
+}
+
+// A procedure described with the caller's values, which replace the handle's.
+LegacyStatus describeProcedure(TableHandle& table, FieldList** description,
+                               const ExtParamList* parameters, ErrorTextBuffer error) {
+    std::unique_ptr<FieldList, FieldListDeleter> list = newDescription(table);
+    if (list == nullptr) return kLegacyOutOfMemory;
+    ClearParamArray(table.parameters);
+    if (!AppendParamValuesFromExt(table.parameters, parameters)) return kLegacyOutOfMemory;
+    std::string statement;
+    LegacyStatus status =
+        procedureStatement(table, ProcValueRules::DescribeProcedure, statement);
+    if (status != kLegacyOk) return status;
     status = sendAndDescribe(table, *list, statement.c_str(), error);
     if (status != kLegacyOk) return status;
     *description = list.release();
@@ -186,12 +223,12 @@ LegacyStatus DB_API SQLDescribeProcedure(TableHandle* table, uint16_t flag, Fiel
                                          ExtParamList* parameters, ErrorTextBuffer error) {
     if (table == nullptr || table->tableKind != kTableKindProcedure)
         return SQLDescribeTable(table, flag, description, error);
-    (void)parameters;
     if (description == nullptr) return kLegacyBadArgument;
     *description = nullptr;
-    // A procedure run with the caller's values: its statement needs the stored-procedure
-    // parameter values, built with them; until then it is not supported.
-    return kLegacyNotSupported;
+    if (!describable(table) || !wholeList(parameters)) return kLegacyBadArgument;
+    return GuardExport(kLegacyOutOfMemory, kLegacyFailed, [&] {
+        return describeProcedure(*table, description, parameters, error);
+    });
 }
 
 LegacyStatus DB_API SQLFreeTableDescription(FieldList** description, ErrorTextBuffer error) {

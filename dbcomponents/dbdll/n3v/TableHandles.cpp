@@ -5,6 +5,7 @@
 #include "ColumnDescription.h"
 #include "ConnectionRecord.h"
 #include "LegacyHeap.h"
+#include "ParamValues.h"
 #include "olddb/LegacyEntryPoints.h"
 #include "olddb/LegacyLogonRecord.h"
 
@@ -42,6 +43,7 @@ void DestroyTableHandle(TableHandle* table) {
     if (table == nullptr) return;
     HeapRelease(table->name);
     HeapRelease(table->lastStatement);
+    ClearParamArray(table->parameters);
     HeapRelease(table);
 }
 

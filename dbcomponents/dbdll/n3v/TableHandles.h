@@ -7,8 +7,10 @@
 #include "olddb/TableHandle.h"
 
 // A new handle on `connection` for `name` (copied): the connection's command shared, first-table
-// flag 1, no statement text, no rowset. Null when memory runs out (nothing is left allocated).
+// flag 1, no statement text, no rowset, no parameter values. Null when memory runs out (nothing is
+// left allocated).
 TableHandle* CreateTableHandle(ConnectionRecord* connection, const char* name, uint16_t tableKind,
                                uint16_t dateOption);
-// Frees the handle with its name and its last statement text; null is ignored.
+// Frees the handle with its name, its last statement text and its parameter values; null is
+// ignored.
 void DestroyTableHandle(TableHandle* table);

@@ -91,8 +91,8 @@ using SQLDescribeProcedureExSlot = LegacyStatus(DB_API*)(TableHandle* table, uin
                                                          ErrorTextBuffer error);
 using SQLGetIndexListSlot = decltype(&SQLGetIndexList);
 using SQLFreeIndexListSlot = decltype(&SQLFreeIndexList);
-using SQLGetParamValuesSlot = UnbuiltEntry;
-using SQLFreeParamValuesSlot = UnbuiltEntry;
+using SQLGetParamValuesSlot = decltype(&SQLGetParamValues);
+using SQLFreeParamValuesSlot = decltype(&SQLFreeParamValues);
 
 // 36 to 41: procedure parameters and foreign keys. Entries 36, 37, 40 and 41 are empty.
 using SQLGetProcParametersExSlot = LegacyStatus(DB_API*)(TableHandle* table,
@@ -101,8 +101,8 @@ using SQLGetProcParametersExSlot = LegacyStatus(DB_API*)(TableHandle* table,
                                                          ErrorTextBuffer error);
 using SQLFreeProcParametersExSlot = LegacyStatus(DB_API*)(void** extendedParameters,
                                                           ErrorTextBuffer error);
-using SQLGetProcParametersSlot = UnbuiltEntry;
-using SQLFreeProcParametersSlot = UnbuiltEntry;
+using SQLGetProcParametersSlot = decltype(&SQLGetProcParameters);
+using SQLFreeProcParametersSlot = decltype(&SQLFreeProcParameters);
 using SQLGetForeignKeysSlot = WordsEntry<6>;
 using SQLFreeForeignKeysSlot = WordsEntry<1>;
 

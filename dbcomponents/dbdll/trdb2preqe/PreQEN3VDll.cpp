@@ -81,6 +81,10 @@ void PreQEN3VDll::StoreEntryAddresses() {
     SQLFreeTableDescription = &::SQLFreeTableDescription;
     SQLGetIndexList = &::SQLGetIndexList;
     SQLFreeIndexList = &::SQLFreeIndexList;
+    SQLGetParamValues = &::SQLGetParamValues;
+    SQLFreeParamValues = &::SQLFreeParamValues;
+    SQLGetProcParameters = &::SQLGetProcParameters;
+    SQLFreeProcParameters = &::SQLFreeProcParameters;
     SQLGetTableInfo = &::SQLGetTableInfo;
     SQLFreeTableInfo = &::SQLFreeTableInfo;
     SQLGetThreadSafety = &::SQLGetThreadSafety;

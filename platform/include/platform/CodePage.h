@@ -17,8 +17,11 @@ inline constexpr uint32_t kUtf8CodePage = 65001;
 // The `length` of a NUL-terminated text that is converted together with its terminator.
 inline constexpr ptrdiff_t kWithTerminator = -1;
 
-// The platform's ANSI code page (default 1252) and its test override; 0 restores the default. A
-// code page without a converter here leaves the setting as it was.
+// The platform's ANSI code page and its test override; 0 restores the system's. The system's is
+// the code page the environment setting N3V_ANSI_CODE_PAGE names (a number such as 936, read
+// once), as a system's locale chooses it; 1252 when it is not set or names no code page with a
+// converter here. A code page without a converter here leaves the override as it was.
+inline constexpr const char* kAnsiCodePageVariable = "N3V_ANSI_CODE_PAGE";
 PLATFORM_API uint32_t ansiCodePage();
 PLATFORM_API void setAnsiCodePage(uint32_t codePage);
 

@@ -13,6 +13,7 @@
 #include "server/ServerDirectory.h"
 #include "server/Session.h"
 #include "server/SqlBatch.h"
+#include "values/CharacterSet.h"
 #include "values/ValueCodec.h"
 
 using namespace halden;
@@ -50,10 +51,17 @@ DB_EXPORT void hal_ctl_set_interfaces_file(const char* path) {
 }
 
 DB_EXPORT int32_t hal_ctl_create_server(const char* name, const char* directory) {
+    return hal_ctl_create_server_with_charset(name, directory, kDefaultServerCharacterSet);
+}
+
+DB_EXPORT int32_t hal_ctl_create_server_with_charset(const char* name, const char* directory,
+                                                     int32_t characterSet) {
     if (name == nullptr || directory == nullptr) return 0;
     std::string error;
-    return ServerDirectory::create(directory, error) && registerServer(name, directory, error) ? 1
-                                                                                               : 0;
+    return ServerDirectory::create(directory, error, characterSet) &&
+                   registerServer(name, directory, error)
+               ? 1
+               : 0;
 }
 
 DB_EXPORT int32_t hal_ctl_add_login(const char* server, const char* login, const char* password,
@@ -64,10 +72,7 @@ DB_EXPORT int32_t hal_ctl_add_login(const char* server, const char* login, const
     std::string database = textOrEmpty(defaultDatabase);
     int32_t suid = 0;
     if (!found.addLogin(login, password, database, error, &suid)) return 0;
-    DatabaseRecord record;
-    if (!database.empty() && found.findDatabase(database, record) &&
-        !found.addUser(database, suid, login, error))
-        return 0;
+    if (!database.empty() && !found.addUser(database, suid, login, error)) return 0;
     return 1;
 }
 
@@ -105,6 +110,29 @@ DB_EXPORT int32_t hal_ctl_run_sql(const char* server, const char* database, cons
         copyBounded(error, errorLength > 0 ? static_cast<size_t>(errorLength) : 0,
                     messages.messages.back().text);
     return ran ? 1 : 0;
+}
+
+DB_EXPORT int32_t hal_ctl_grant_all_to_public(const char* server, const char* database) {
+    std::string directory, error;
+    if (!findServer(server, directory) || database == nullptr) return 0;
+    CollectedMessages messages;
+    std::unique_ptr<Session> session =
+        Session::openInternal(ServerDirectory(directory), database, messages);
+    if (session == nullptr) return 0;
+    Session::CatalogWrites writes(*session);
+    Catalog catalog = session->catalog("main");
+    for (const ObjectRecord& object : catalog.userObjects(error)) {
+        std::vector<int32_t> actions = {protection::kExecute};
+        if (object.type != "P")
+            actions = {protection::kSelect, protection::kInsert, protection::kUpdate,
+                       protection::kDelete};
+        for (int32_t action : actions) {
+            if (!catalog.setProtection(object.id, UserRecord::kPublicUid, action,
+                                       protection::kGrant, UserRecord::kDboUid, error))
+                return 0;
+        }
+    }
+    return error.empty() ? 1 : 0;
 }
 
 DB_EXPORT int32_t hal_ctl_connection_count(void) {

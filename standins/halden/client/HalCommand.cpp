@@ -10,6 +10,7 @@
 #include "common/BoundedText.h"
 #include "halden/control.h"
 #include "server/SqlBatch.h"
+#include "values/CharacterSet.h"
 #include "values/ValueCodec.h"
 
 using namespace halden;
@@ -145,11 +146,12 @@ int32_t HalCommand::sendNow() {
     rowsEnded_ = true;
     if (pendingScript_) {
         busyAt_ = pendingScript_->busyAt;
-        stream_ = std::make_unique<ScriptedStream>(std::move(*pendingScript_),
-                                                   connection.session->interrupter(), connection);
+        stream_ = std::make_unique<ScriptedStream>(
+            std::move(*pendingScript_), connection.session->interrupter(), connection.asWritten);
         pendingScript_.reset();
     } else {
-        stream_ = std::make_unique<SqlBatch>(*connection.session, text_, connection);
+        stream_ = std::make_unique<SqlBatch>(
+            *connection.session, characterSetToUtf8(connection.characterSet, text_), connection);
     }
     return HAL_SUCCEED;
 }
@@ -416,7 +418,9 @@ bool HalCommand::writeBinding(const Binding& binding, size_t column) {
     target.precision = binding.precision;
     target.scale = binding.scale;
     target.nulTerminated = binding.format == HAL_FMT_NUL_TERMINATED;
-    if (!decodeStored(type.datatype, stored.data(), stored.size(), value) ||
+    target.codePage = connection.characterSet;
+    if (!decodeStored(type.datatype, stored.data(), stored.size(), value,
+                      connection.characterSet) ||
         encodeValue(value, target, scratch_) == EncodeOutcome::Failed) {
         report(0, -1);
         return false;
@@ -453,19 +457,18 @@ int32_t HalCommand::getData(int32_t column, void* buffer, int32_t bufferLength, 
                                  columnRange(column, result_.columns.size()));
         return HAL_FAIL;
     }
-    if (column < readColumn_) {
-        connection.clientMessage(
-            kRoutine, clientmessage::kOutOfSequence,
-            "column " + std::to_string(column) + " was passed already in this row.");
-        return HAL_FAIL;
-    }
-    if (column > readColumn_) {
-        // Moving on drops what is left of the column read before.
+    size_t index = static_cast<size_t>(column - 1);
+    std::string_view value = row_.isNull(index) ? std::string_view() : row_.value(index);
+    // Another column is read from its start (what is left of the one before is dropped); so is
+    // a column of an ordinary type read again once it was read to its end, since a reader may
+    // take the same column twice (a procedure's key column). A long value read to its end gives
+    // nothing more: its reader asks for pieces until one falls short.
+    bool readAgain =
+        readOffset_ >= value.size() && !isLongDatatype(result_.columns[index].type.datatype);
+    if (column != readColumn_ || readAgain) {
         readColumn_ = column;
         readOffset_ = 0;
     }
-    size_t index = static_cast<size_t>(column - 1);
-    std::string_view value = row_.isNull(index) ? std::string_view() : row_.value(index);
     size_t remaining = value.size() - (readOffset_ < value.size() ? readOffset_ : value.size());
     size_t count = remaining < static_cast<size_t>(bufferLength)
                        ? remaining

@@ -8,6 +8,7 @@
 #include "ConnectionRegistry.h"
 #include "ControlState.h"
 #include "HalCommand.h"
+#include "common/ClientCharacterSet.h"
 #include "server/InterfacesFile.h"
 #include "server/ServerDirectory.h"
 
@@ -48,6 +49,16 @@ HalConnection::~HalConnection() {
     for (const auto& command : commands) commandRegistry().remove(command.get());
     commands.clear();
     session.reset();
+}
+
+void HalConnection::serverMessage(const ServerMessage& message) {
+    if (characterSet == kUtf8CharacterSet || isAscii(message.text)) {
+        diagnostics.addServer(message);
+        return;
+    }
+    ServerMessage converted = message;
+    converted.text = utf8ToCharacterSet(characterSet, message.text);
+    diagnostics.addServer(converted);
 }
 
 void HalConnection::clientMessage(const char* routine, clientmessage::Kind kind,
@@ -130,11 +141,12 @@ int32_t HalConnection::connect(const char* server, int32_t length) {
         return HAL_FAIL;
     }
     diagnostics.setServerName(name);
+    characterSet = clientCharacterSet();
     if (std::optional<ConnectFault> fault = ControlState::instance().takeConnectFault()) {
         if (fault->kind == HAL_MESSAGE_CLIENT)
             diagnostics.addClient({fault->number, fault->severity}, fault->text);
         else
-            serverMessage({fault->number, fault->severity, 1, fault->text, 1});
+            asWritten.serverMessage({fault->number, fault->severity, 1, fault->text, 1});
         return HAL_FAIL;
     }
     std::string directory;
@@ -151,12 +163,14 @@ int32_t HalConnection::connect(const char* server, int32_t length) {
         return HAL_FAIL;
     }
     LoginRecord login;
-    if (!serverDirectory.checkLogin(user, password, login)) {
+    if (!serverDirectory.checkLogin(characterSetToUtf8(characterSet, user),
+                                    characterSetToUtf8(characterSet, password), login)) {
         serverMessage({message::kLoginFailed, message::kSeverityLogin, 1, "Login failed.", 1});
         return HAL_FAIL;
     }
     session = Session::open(serverDirectory, login, *this);
     if (session == nullptr) return HAL_FAIL;
+    session->setClientCharacterSet(characterSet);
     lost = false;
     return HAL_SUCCEED;
 }

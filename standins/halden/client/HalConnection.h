@@ -25,9 +25,8 @@ struct HalConnection final : public halden::MessageSink {
     HalConnection(const HalConnection&) = delete;
     HalConnection& operator=(const HalConnection&) = delete;
 
-    void serverMessage(const halden::ServerMessage& message) override {
-        diagnostics.addServer(message);
-    }
+    // A server message, its text in the client's character set.
+    void serverMessage(const halden::ServerMessage& message) override;
     // Queues a client message "routine(): text".
     void clientMessage(const char* routine, halden::clientmessage::Kind kind,
                        const std::string& text);
@@ -44,8 +43,19 @@ struct HalConnection final : public halden::MessageSink {
     halden::ClientState& client;
     const int32_t id;  // the control interface's number for this connection
     halden::Diagnostics diagnostics;
+    // Server messages of scripts and injected faults reach the client as the test wrote them.
+    struct AsWritten final : halden::MessageSink {
+        explicit AsWritten(halden::Diagnostics& diagnostics) : diagnostics(diagnostics) {}
+        void serverMessage(const halden::ServerMessage& message) override {
+            diagnostics.addServer(message);
+        }
+        halden::Diagnostics& diagnostics;
+    } asWritten{diagnostics};
     std::string user;
     std::string password;
+    // The client's character set, taken when the connection connects: the texts it sends (the
+    // login, commands) are read in it, texts of char types and messages delivered in it.
+    int32_t characterSet = 65001;
     bool asynchronous = false;
     int32_t pollSuppressed = 0;
     int32_t rowLimit = 0;  // 0: every row

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "common/ClientCharacterSet.h"
 #include "common/ContextRecord.h"
 #include "cs/ContextFaults.h"
 #include "cs/ConversionCounts.h"
@@ -92,10 +93,16 @@ DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFor
         destinationFormat == nullptr || destination == nullptr)
         return failConversion(resultLength);
     countConversionTo(destinationFormat->datatype);
+    // Texts of char types are in the client's character set on both sides.
+    bool characters = isCharacterDatatype(sourceFormat->datatype) ||
+                      isCharacterDatatype(destinationFormat->datatype);
+    int32_t characterSet = characters ? clientCharacterSet() : kUtf8CharacterSet;
     Value value;
-    if (!decodeStored(sourceFormat->datatype, source, sourceLength(*sourceFormat, source), value))
+    if (!decodeStored(sourceFormat->datatype, source, sourceLength(*sourceFormat, source), value,
+                      characterSet))
         return failConversion(resultLength);
     ValueTarget target = targetFor(*destinationFormat, value);
+    target.codePage = characterSet;
     if (fixedLengthOf(target.datatype) == 0 && target.maxLength <= 0)
         return failConversion(resultLength);
     std::string bytes;

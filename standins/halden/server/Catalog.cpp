@@ -44,6 +44,7 @@ constexpr CatalogTable kCatalogTables[] = {
     // Created with master by the server directory; listed here for their catalog rows.
     {"sysdatabases", 30, nullptr, true},
     {"syslogins", 31, nullptr, true},
+    {"sysconfigures", 32, nullptr, true},
 };
 
 constexpr int32_t kFirstObjectId = 1000;
@@ -163,6 +164,19 @@ std::optional<ObjectRecord> Catalog::readObject(const std::string& condition,
 
 std::optional<ObjectRecord> Catalog::findObject(const std::string& name, std::string& error) {
     return readObject("name = ?1", name, error);
+}
+
+std::vector<ObjectRecord> Catalog::userObjects(std::string& error) {
+    std::vector<ObjectRecord> found;
+    sqlite3_stmt* query = prepare("SELECT id, name, uid, type FROM " + table("sysobjects") +
+                                      " WHERE type IN ('U', 'V', 'P') ORDER BY id",
+                                  error);
+    if (query == nullptr) return found;
+    CachedStatementUse use(query);
+    while (sqlite3_step(query) == SQLITE_ROW)
+        found.push_back(ObjectRecord{sqlite3_column_int(query, 0), columnText(query, 1),
+                                     sqlite3_column_int(query, 2), columnText(query, 3)});
+    return found;
 }
 
 std::optional<ObjectRecord> Catalog::findObjectById(int32_t id, std::string& error) {
@@ -328,6 +342,19 @@ bool Catalog::removeProtection(int32_t id, int32_t uid, int32_t action, std::str
     return execute(
         "DELETE FROM " + table("sysprotects") + " WHERE id = ?1 AND uid = ?2 AND action = ?3",
         {int64_t{id}, int64_t{uid}, int64_t{action}}, error);
+}
+
+std::optional<int32_t> Catalog::protection(int32_t id, int32_t uid, int32_t action,
+                                           std::string& error) {
+    sqlite3_stmt* query = prepare("SELECT min(protecttype) FROM " + table("sysprotects") +
+                                      " WHERE id = ?1 AND uid = ?2 AND action = ?3",
+                                  error);
+    if (query == nullptr) return std::nullopt;
+    CachedStatementUse use(query);
+    bindArguments(query, {int64_t{id}, int64_t{uid}, int64_t{action}});
+    if (sqlite3_step(query) != SQLITE_ROW || sqlite3_column_type(query, 0) == SQLITE_NULL)
+        return std::nullopt;
+    return sqlite3_column_int(query, 0);
 }
 
 bool Catalog::hasBroaderGrant(int32_t id, int32_t uid, int32_t action, std::string& error) {

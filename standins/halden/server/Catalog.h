@@ -76,6 +76,8 @@ class Catalog {
     const std::string& schema() const { return schema_; }
 
     std::optional<ObjectRecord> findObject(const std::string& name, std::string& error);
+    // Every table, view and procedure, in the order they were made.
+    std::vector<ObjectRecord> userObjects(std::string& error);
     std::optional<ObjectRecord> findObjectById(int32_t id, std::string& error);
     std::optional<UserRecord> findUser(const std::string& name, std::string& error);
     std::optional<UserRecord> findUserById(int32_t uid, std::string& error);
@@ -100,6 +102,9 @@ class Catalog {
     bool setProtection(int32_t id, int32_t uid, int32_t action, int32_t protectType,
                        int32_t grantor, std::string& error);
     bool removeProtection(int32_t id, int32_t uid, int32_t action, std::string& error);
+    // What the grantee has for the action on the object (protection::kGrant and the others),
+    // when it has a row for it.
+    std::optional<int32_t> protection(int32_t id, int32_t uid, int32_t action, std::string& error);
     // A grant of the action on the object to public or to the grantee's group.
     bool hasBroaderGrant(int32_t id, int32_t uid, int32_t action, std::string& error);
 

@@ -213,13 +213,14 @@ class CatalogStatement {
         size_t arguments = begin;
         while (arguments < end && !tokens_[arguments].isPunctuation('(')) ++arguments;
         for (size_t k = begin; k < arguments; ++k) out.push_back(tokens_[k]);
-        if (isExactDatatype(type.datatype)) out.push_back(wordToken(std::string(kExactStorageWord)));
+        if (isExactDatatype(type.datatype))
+            out.push_back(wordToken(std::string(kExactStorageWord)));
         for (size_t k = arguments; k < end; ++k) out.push_back(tokens_[k]);
-        const char* collation = isExactDatatype(type.datatype) ? kExactCollation
-                                : isCharacterDatatype(type.datatype) ||
-                                        isUnicodeDatatype(type.datatype)
-                                    ? kTextCollation
-                                    : nullptr;
+        const char* collation =
+            isExactDatatype(type.datatype) ? kExactCollation
+            : isCharacterDatatype(type.datatype) || isUnicodeDatatype(type.datatype)
+                ? kTextCollation
+                : nullptr;
         if (collation == nullptr) return;
         out.push_back(wordToken("COLLATE"));
         out.push_back(wordToken(collation));
@@ -416,9 +417,15 @@ class CatalogStatement {
             frame.variables.push_back({parameter.name, Value::null(), parameter.type});
         TranslationOptions options;
         options.frame = &frame;
-        for (const TokenList& statement : splitStatements(definition.body)) {
+        for (TokenList statement : splitStatements(definition.body)) {
             TokenList words = significantTokens(statement);
-            if (words.empty() || isOneOfWords(words[0], {"return", "exec", "execute"})) continue;
+            if (words.empty() || isOneOfWords(words[0], {"exec", "execute"})) continue;
+            // A return's status is checked as the query the procedure works it out with.
+            if (words[0].isWord("return")) {
+                if (words.size() == 1) continue;
+                statement = words;
+                statement[0] = wordToken("select");
+            }
             TranslatedStatement translated;
             ServerMessage refusal;
             if (!sqlTranslator().translate(statement, session_, messages_, translated, refusal,

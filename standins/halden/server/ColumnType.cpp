@@ -29,6 +29,9 @@ constexpr TypeName kTypeNames[] = {
     {"character", HAL_DT_CHAR, Arguments::Length, 1},
     {"varchar", HAL_DT_VARCHAR, Arguments::Length, 255},
     {"character varying", HAL_DT_VARCHAR, Arguments::Length, 255},
+    // The national forms keep texts as char and varchar do, in the server's character set.
+    {"nchar", HAL_DT_CHAR, Arguments::Length, 1},
+    {"nvarchar", HAL_DT_VARCHAR, Arguments::Length, 255},
     {"sysname", HAL_DT_VARCHAR, Arguments::None, 30},
     {"text", HAL_DT_TEXT, Arguments::None, 0},
     {"image", HAL_DT_IMAGE, Arguments::None, 0},

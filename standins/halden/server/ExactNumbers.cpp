@@ -29,7 +29,7 @@ EngineForm engineFormOf(const DecimalNumber& value, int64_t& integer) {
     if (DecimalNumber::compare(whole, value) == 0 && whole.toInteger(integer))
         return EngineForm::Integer;
     return value.significantDigits() <= kMaxSignificantInDouble ? EngineForm::Double
-                                                                 : EngineForm::Text;
+                                                                : EngineForm::Text;
 }
 
 // Both arguments as exact values; false (with a null result) when either is null or no number.
@@ -113,8 +113,8 @@ void summaryFinal(sqlite3_context* context) {
     if (!Average) return resultExact(context, summary->total);
     DecimalNumber average;
     DecimalNumber count = DecimalNumber::fromInteger(summary->count);
-    if (!DecimalNumber::divide(summary->total, count,
-                               std::max(summary->scale, kMinAverageScale), average))
+    if (!DecimalNumber::divide(summary->total, count, std::max(summary->scale, kMinAverageScale),
+                               average))
         return resultServerError(context, message::kArithmeticOverflow, kOverflow);
     resultExact(context, average);
 }
@@ -185,8 +185,8 @@ void resultExact(sqlite3_context* context, const DecimalNumber& value) {
 
 void registerExactFunctions(sqlite3* database, Session& session) {
     registerFunctions(database, session, kExactFunctions);
-    for (const auto& [name, final] :
-         {std::pair{kExactSum, &summaryFinal<false>}, std::pair{kExactAverage, &summaryFinal<true>}})
+    for (const auto& [name, final] : {std::pair{kExactSum, &summaryFinal<false>},
+                                      std::pair{kExactAverage, &summaryFinal<true>}})
         sqlite3_create_function_v2(database, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &session,
                                    nullptr, summaryStep, final, nullptr);
     sqlite3_create_collation_v2(database, kExactCollation, SQLITE_UTF8, nullptr, compareExact,

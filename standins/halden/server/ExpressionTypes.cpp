@@ -6,13 +6,28 @@
 
 #include <algorithm>
 
-#include "QueryScope.h"
 #include "ExactNumbers.h"
+#include "QueryScope.h"
 #include "Session.h"
 #include "halden/client.h"
 #include "values/ValueCodec.h"
 
 namespace halden {
+
+// Tokens no additive expression runs across.
+bool endsAdditiveRun(const Token& token) {
+    constexpr std::string_view kWords[] = {"and",  "or",     "not",    "like",  "is",   "between",
+                                           "in",   "escape", "case",   "when",  "then", "else",
+                                           "end",  "as",     "asc",    "desc",  "by",   "on",
+                                           "from", "where",  "having", "group", "order"};
+    if (token.isPunctuation(',')) return true;
+    if (token.kind == TokenKind::Operator)
+        return token.text != "+" && token.text != "-" && token.text != "*" && token.text != "/" &&
+               token.text != "%" && token.text != "~" && token.text != "&" && token.text != "|" &&
+               token.text != "^";
+    return isOneOfWords(token, kWords);
+}
+
 namespace {
 
 constexpr int32_t kMaxPrecision = 38;
@@ -141,12 +156,10 @@ std::optional<ColumnType> valueType(const Value& value) {
     }
 }
 
-bool endsAdditiveRun(const Token& token);
-
-// Records the exact operations a TypeReader meets (see ExactRewrites).
+// Records the exact operations a TypeReader meets (see TokenEdits).
 class ExactCollector {
   public:
-    explicit ExactCollector(ExactRewrites& rewrites) : rewrites_(rewrites) {}
+    explicit ExactCollector(TokenEdits& rewrites) : rewrites_(rewrites) {}
 
     // An operation [first, last] of operands whose types are known; recorded when its result is
     // exact. Operations are met inner first: the outer one's name goes in front.
@@ -180,7 +193,7 @@ class ExactCollector {
     }
 
   private:
-    ExactRewrites& rewrites_;
+    TokenEdits& rewrites_;
 };
 
 class TypeReader {
@@ -352,8 +365,8 @@ class TypeReader {
             }
             // DISTINCT and ALL of an aggregate say which values it takes, not their type.
             size_t begin = range.begin;
-            if (range.end - begin > 1 && (tokens_[begin].isWord("distinct") ||
-                                          tokens_[begin].isWord("all")))
+            if (range.end - begin > 1 &&
+                (tokens_[begin].isWord("distinct") || tokens_[begin].isWord("all")))
                 ++begin;
             types.push_back(
                 TypeReader(context_, tokens_, begin, range.end, scope_, collector_).read());
@@ -464,20 +477,6 @@ class TypeReader {
     }
 };
 
-// Tokens no additive expression runs across.
-bool endsAdditiveRun(const Token& token) {
-    constexpr std::string_view kWords[] = {"and",  "or",     "not",    "like",  "is",   "between",
-                                           "in",   "escape", "case",   "when",  "then", "else",
-                                           "end",  "as",     "asc",    "desc",  "by",   "on",
-                                           "from", "where",  "having", "group", "order"};
-    if (token.isPunctuation(',')) return true;
-    if (token.kind == TokenKind::Operator)
-        return token.text != "+" && token.text != "-" && token.text != "*" && token.text != "/" &&
-               token.text != "%" && token.text != "~" && token.text != "&" && token.text != "|" &&
-               token.text != "^";
-    return isOneOfWords(token, kWords);
-}
-
 bool isBinaryOperatorAt(const TokenList& tokens, size_t at, size_t begin) {
     if (at == begin) return false;
     const Token& before = tokens[at - 1];
@@ -488,7 +487,7 @@ bool isBinaryOperatorAt(const TokenList& tokens, size_t at, size_t begin) {
 }  // namespace
 
 void findExactArithmetic(TranslationContext& context, const TokenList& tokens, size_t begin,
-                         size_t end, Scope& scope, ExactRewrites& rewrites) {
+                         size_t end, Scope& scope, TokenEdits& rewrites) {
     if (begin >= end) return;
     ExactCollector collector(rewrites);
     TypeReader(context, tokens, begin, end, scope, &collector).read();

@@ -108,7 +108,8 @@ bool readOuterJoinPair(const TokenList& tokens, TokenRange conjunct, OuterJoinPa
 }
 
 bool buildOuterJoinFrom(const std::vector<FromEntry>& entries,
-                        const std::vector<OuterJoinPair>& pairs, TokenList& from, bool& reordered,
+                        const std::vector<OuterJoinPair>& pairs,
+                        const InnerRestrictions& restrictions, TokenList& from, bool& reordered,
                         ServerMessage& error) {
     auto indexOf = [&](const std::string& key) -> size_t {
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -186,6 +187,15 @@ bool buildOuterJoinFrom(const std::vector<FromEntry>& entries,
             if (k > 0) from.push_back(wordToken("AND"));
             from.insert(from.end(), inner[i].pairs[k]->condition.begin(),
                         inner[i].pairs[k]->condition.end());
+        }
+        for (const auto& [key, conditions] : restrictions) {
+            if (!sameKey(key, entries[i].key)) continue;
+            for (const TokenList& condition : conditions) {
+                from.push_back(wordToken("AND"));
+                from.push_back(punctuationToken('('));
+                from.insert(from.end(), condition.begin(), condition.end());
+                from.push_back(punctuationToken(')'));
+            }
         }
     }
     return true;

@@ -4,6 +4,7 @@
 // makes inner stay as they were written.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,17 @@ struct FromEntry {
     TokenList tokens;  // the table reference as SQLite reads it
 };
 
+// The restrictions of the WHERE on an inner table alone, by the table's key: they belong to its
+// join (its rows that fail them are no match, and the preserved rows stay), as an outer join's
+// meaning requires; already translated.
+using InnerRestrictions = std::map<std::string, std::vector<TokenList>>;
+
 // The FROM list that makes the pairs joins: the tables no pair joins in their order, then each
-// inner table once every table its ON names is there. `reordered` says whether a table moved.
+// inner table once every table its ON names is there, its ON holding its pairs' conditions and
+// its restrictions. `reordered` says whether a table moved.
 bool buildOuterJoinFrom(const std::vector<FromEntry>& entries,
-                        const std::vector<OuterJoinPair>& pairs, TokenList& from, bool& reordered,
+                        const std::vector<OuterJoinPair>& pairs,
+                        const InnerRestrictions& restrictions, TokenList& from, bool& reordered,
                         ServerMessage& error);
 
 }  // namespace halden

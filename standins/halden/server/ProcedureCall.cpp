@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "Catalog.h"
+#include "Permissions.h"
 #include "ProcedureDefinition.h"
 #include "Session.h"
 #include "SqlBatch.h"
@@ -102,13 +103,15 @@ CallForm parseProcedureCall(const TokenList& tokens, bool bareAllowed, Procedure
 
 namespace {
 
-// The procedure's definition from the catalog; false with a message when there is none.
+// The procedure's definition from the catalog, with its catalog row and the schema of its
+// database; false with a message when there is none.
 bool findDefinition(const ProcedureCall& call, Session& session, MessageSink& messages,
-                    std::string& database, ProcedureDefinition& definition) {
+                    std::string& database, std::string& schema, ObjectRecord& found,
+                    ProcedureDefinition& definition) {
     const ObjectName& name = call.name;
     database = name.database().empty() ? session.currentDatabase() : name.database();
     CollectedMessages attach;
-    std::string schema = session.schemaFor(database, attach);
+    schema = session.schemaFor(database, attach);
     std::string error;
     std::optional<ObjectRecord> object;
     Catalog catalog = session.catalog(schema);
@@ -131,6 +134,7 @@ bool findDefinition(const ProcedureCall& call, Session& session, MessageSink& me
              "Stored procedure '" + name.written() + "' not found.");
         return false;
     }
+    found = *object;
     return true;
 }
 
@@ -173,11 +177,20 @@ bool bindArguments(const ProcedureCall& call, const ProcedureDefinition& definit
             return false;
         }
         Value converted;
-        if (!convertToParameterType(*value, parameter.type, converted)) {
-            post(messages, message::kConversionFailed,
-                 "The value given for parameter '" + parameter.name + "' of procedure '" +
-                     procedure + "' has no form in its datatype.");
-            return false;
+        switch (convertToParameterType(*value, parameter.type, converted)) {
+            case EncodeOutcome::Written:
+                break;
+            case EncodeOutcome::Cut:
+                post(messages, message::kValueTooLong,
+                     "The value given for parameter '" + parameter.name + "' of procedure '" +
+                         procedure + "' is longer than its datatype " +
+                         declaredTypeText(parameter.type) + " holds.");
+                return false;
+            case EncodeOutcome::Failed:
+                post(messages, message::kConversionFailed,
+                     "The value given for parameter '" + parameter.name + "' of procedure '" +
+                         procedure + "' has no form in its datatype.");
+                return false;
         }
         frame.variables.push_back({parameter.name, std::move(converted), parameter.type});
     }
@@ -187,7 +200,8 @@ bool bindArguments(const ProcedureCall& call, const ProcedureDefinition& definit
 }  // namespace
 
 std::unique_ptr<ResultStream> startProcedure(const ProcedureCall& call, Session& session,
-                                             MessageSink& messages, int32_t depth) {
+                                             MessageSink& messages, const ProcedureFrame* caller) {
+    int32_t depth = caller != nullptr ? caller->depth : 0;
     if (depth >= kMaxProcedureDepth) {
         post(messages, message::kProcedureArguments,
              "Maximum stored procedure nesting level exceeded (limit " +
@@ -208,12 +222,16 @@ std::unique_ptr<ResultStream> startProcedure(const ProcedureCall& call, Session&
                 break;
         }
     }
-    std::string database;
+    std::string database, schema;
+    ObjectRecord procedure;
     ProcedureDefinition definition;
-    if (!findDefinition(call, session, messages, database, definition)) return nullptr;
+    if (!findDefinition(call, session, messages, database, schema, procedure, definition) ||
+        !checkExecute(session, schema, procedure, caller, messages))
+        return nullptr;
     ProcedureFrame frame;
     frame.database = database;
     frame.depth = depth + 1;
+    frame.ownerUid = procedure.uid;
     if (!bindArguments(call, definition, frame, messages)) return nullptr;
     return std::make_unique<SqlBatch>(session, splitStatements(definition.body), messages,
                                       std::move(frame));

@@ -38,9 +38,9 @@ CallForm parseProcedureCall(const TokenList& tokens, bool bareAllowed, Procedure
 inline constexpr int32_t kMaxProcedureDepth = 16;
 
 // The procedure's results; null with its server message posted when it cannot run (unknown,
-// arguments that do not fit, a system procedure that refused). `depth` counts the procedures
-// running already.
+// not the user's to execute, arguments that do not fit, a system procedure that refused).
+// `caller` is the procedure that calls it, when one does.
 std::unique_ptr<ResultStream> startProcedure(const ProcedureCall& call, Session& session,
-                                             MessageSink& messages, int32_t depth);
+                                             MessageSink& messages, const ProcedureFrame* caller);
 
 }  // namespace halden

@@ -101,16 +101,16 @@ bool readLiteralValue(const TokenList& tokens, size_t& at, size_t end, Value& va
     return true;
 }
 
-bool convertToParameterType(const Value& value, const ColumnType& type, Value& converted) {
+EncodeOutcome convertToParameterType(const Value& value, const ColumnType& type, Value& converted) {
     if (value.isNull()) {
         converted = value;
-        return true;
+        return EncodeOutcome::Written;
     }
     Value source = value;
     if (source.kind == Value::Kind::Text &&
         (type.datatype == HAL_DT_DATETIME || type.datatype == HAL_DT_SMALLDATETIME)) {
         StoredDateTime date;
-        if (!parseDateLiteral(source.bytes, date)) return false;
+        if (!parseDateLiteral(source.bytes, date)) return EncodeOutcome::Failed;
         source = Value::ofDateTime(date);
     }
     ValueTarget target;
@@ -119,8 +119,11 @@ bool convertToParameterType(const Value& value, const ColumnType& type, Value& c
     target.precision = type.precision > 0 ? type.precision : kDefaultNumericPrecision;
     target.scale = type.scale;
     std::string stored;
-    if (encodeValue(source, target, stored) == EncodeOutcome::Failed) return false;
-    return decodeStored(type.datatype, stored.data(), stored.size(), converted);
+    EncodeOutcome outcome = encodeValue(source, target, stored);
+    if (outcome != EncodeOutcome::Written) return outcome;
+    return decodeStored(type.datatype, stored.data(), stored.size(), converted)
+               ? EncodeOutcome::Written
+               : EncodeOutcome::Failed;
 }
 
 bool parseProcedureDefinition(const TokenList& tokens, ProcedureDefinition& definition,

@@ -10,6 +10,7 @@
 #include "DialectTokens.h"
 #include "ServerMessage.h"
 #include "values/Value.h"
+#include "values/ValueCodec.h"
 
 namespace halden {
 
@@ -35,9 +36,9 @@ bool parseProcedureDefinition(const TokenList& tokens, ProcedureDefinition& defi
 // literals, NULL, and plain words (the dialect takes them as texts). `at` moves past it.
 bool readLiteralValue(const TokenList& tokens, size_t& at, size_t end, Value& value);
 
-// The value in the parameter's type, as the server converts an argument; false when it has no
-// form there.
-bool convertToParameterType(const Value& value, const ColumnType& type, Value& converted);
+// The value in the parameter's type, as the server converts an argument: Written, Failed when
+// it has no form there, Cut when it is longer than the type's declared length (and refused).
+EncodeOutcome convertToParameterType(const Value& value, const ColumnType& type, Value& converted);
 
 // The declared type at `at` ("varchar(30)", "unsigned bigint"), ending before `end`; false for
 // a type the server does not know, with `written` holding the text read.

@@ -16,6 +16,9 @@ namespace halden {
 namespace {
 
 enum class OuterJoinUse { Refuse, AsEquality };
+// Whether the expression is a list of items that are grouped or made distinct: texts among them
+// are, without their trailing blanks.
+enum class Grouping { None, Items };
 
 constexpr std::string_view kJoinWords[] = {"natural", "left",  "right", "full",
                                            "inner",   "cross", "outer", "join"};
@@ -199,6 +202,19 @@ class QueryTranslator {
                 joined[k] = true;
             }
         }
+        // A restriction on one inner table alone is part of its join.
+        InnerRestrictions restrictions;
+        for (size_t k = 0; k < conjuncts.size() && !pairs.empty(); ++k) {
+            if (joined[k]) continue;
+            std::optional<std::string> table = soleTableOf(conjuncts[k], scope);
+            if (!table || !isInnerTable(*table, pairs)) continue;
+            TokenList condition;
+            if (!expression(conjuncts[k].begin, conjuncts[k].end, condition, &scope,
+                            OuterJoinUse::Refuse))
+                return false;
+            restrictions[*table].push_back(std::move(condition));
+            joined[k] = true;
+        }
         TokenList from;
         bool reordered = false;
         if (!pairs.empty()) {
@@ -208,7 +224,12 @@ class QueryTranslator {
                     return fail("Outer joins of the WHERE cannot be mixed with JOIN in the FROM.");
                 entries.push_back({scope.refs[item.ref].key, item.tokens});
             }
-            if (!buildOuterJoinFrom(entries, pairs, from, reordered, error_)) return false;
+            if (!buildOuterJoinFrom(entries, pairs, restrictions, from, reordered, error_))
+                return false;
+            for (const OuterJoinPair& pair : pairs) {
+                markNullable(scope.find(pair.inner));
+                if (pair.full) markNullable(scope.find(pair.preserved));
+            }
         } else {
             for (size_t k = 0; k < items.size(); ++k) {
                 if (k > 0) from.push_back(punctuationToken(','));
@@ -217,7 +238,8 @@ class QueryTranslator {
         }
 
         copy(begin, listBegin, out);
-        if (!selectList(listBegin, listEnd, out, scope, hints, reordered)) return false;
+        bool distinct = listBegin > begin + 1 && in_[begin + 1].isWord("distinct");
+        if (!selectList(listBegin, listEnd, out, scope, hints, reordered, distinct)) return false;
         if (fromAt != kNoToken) {
             out.push_back(in_[fromAt]);
             out.insert(out.end(), from.begin(), from.end());
@@ -240,9 +262,69 @@ class QueryTranslator {
             size_t at = clauses[c];
             if (at == kNoToken) continue;
             out.push_back(in_[at]);
-            if (!expression(at + 1, clauseEnd(at), out, &scope, OuterJoinUse::Refuse)) return false;
+            size_t from = at + 1;
+            bool groupBy = c == 2 && from < in_.size() && in_[from].isWord("by");
+            if (groupBy) out.push_back(in_[from++]);
+            if (!expression(from, clauseEnd(at), out, &scope, OuterJoinUse::Refuse,
+                            groupBy ? Grouping::Items : Grouping::None))
+                return false;
         }
         return true;
+    }
+
+    static bool isInnerTable(const std::string& key, const std::vector<OuterJoinPair>& pairs) {
+        for (const OuterJoinPair& pair : pairs) {
+            if (!pair.full && strcasecmp(pair.inner.c_str(), key.c_str()) == 0) return true;
+        }
+        return false;
+    }
+
+    // The one table of the scope whose columns the conjunct reads, when it reads one table's
+    // alone; nothing when it reads several, none, a subquery or a name it cannot place.
+    std::optional<std::string> soleTableOf(TokenRange conjunct, Scope& scope) {
+        constexpr std::string_view kWords[] = {"and",  "or",      "not",  "null",   "is",
+                                               "like", "between", "in",   "escape", "case",
+                                               "when", "then",    "else", "end"};
+        std::optional<std::string> found;
+        auto note = [&](const std::string& key) {
+            if (found && strcasecmp(found->c_str(), key.c_str()) != 0) return false;
+            found = key;
+            return true;
+        };
+        for (size_t i = conjunct.begin; i < conjunct.end; ++i) {
+            const Token& token = in_[i];
+            if (token.isPunctuation('(') && i + 1 < conjunct.end && isSelectStart(in_[i + 1]))
+                return std::nullopt;
+            if (!isNameToken(token) || isOneOfWords(token, kWords)) continue;
+            ObjectName name;
+            if (!readObjectName(in_, i, conjunct.end, name)) return std::nullopt;
+            i = name.end - 1;
+            if (name.end < conjunct.end && in_[name.end].isPunctuation('(')) continue;  // a call
+            if (name.parts.size() > 2) return std::nullopt;
+            std::optional<std::string> key;
+            for (TableRef& ref : scope.refs) {
+                bool named = name.parts.size() == 2
+                                 ? strcasecmp(ref.key.c_str(), name.parts[0].c_str()) == 0
+                                 : hasColumn(ref, name.object());
+                if (!named) continue;
+                if (key) return std::nullopt;  // more than one table has it
+                key = ref.key;
+            }
+            if (!key || !note(*key)) return std::nullopt;
+        }
+        return found;
+    }
+
+    bool hasColumn(TableRef& ref, const std::string& column) {
+        for (const ColumnInfo& info : columnsOf(context_, ref)) {
+            if (strcasecmp(info.name.c_str(), column.c_str()) == 0) return true;
+        }
+        return false;
+    }
+
+    void markNullable(const TableRef* ref) {
+        if (ref != nullptr && !ref->derived)
+            context_.nullableTables.insert(ref->schema + "." + ref->table);
     }
 
     bool fromClause(size_t begin, size_t end, Scope& scope, std::vector<FromItem>& items) {
@@ -250,6 +332,7 @@ class QueryTranslator {
             FromItem item;
             size_t at = range.begin;
             item.ref = scope.refs.size();
+            bool outerItem = false;
             if (!tableReference(at, range.end, scope, item.tokens)) return false;
             while (at < range.end) {
                 size_t words = at;
@@ -260,6 +343,10 @@ class QueryTranslator {
                 }
                 if (at == words || !item.tokens.back().isWord("join")) return syntaxError(at);
                 item.single = false;
+                // An outer join written in the FROM: every table of the item may lack a row.
+                for (size_t w = words; w < at; ++w) {
+                    if (isOneOfWords(in_[w], {"left", "right", "full"})) outerItem = true;
+                }
                 if (!tableReference(at, range.end, scope, item.tokens)) return false;
                 if (at < range.end && in_[at].isWord("on")) {
                     item.tokens.push_back(in_[at++]);
@@ -283,6 +370,9 @@ class QueryTranslator {
                 }
             }
             if (!item.tokens.empty()) item.tokens.front().spaceBefore = true;
+            if (outerItem) {
+                for (size_t k = item.ref; k < scope.refs.size(); ++k) markNullable(&scope.refs[k]);
+            }
             items.push_back(std::move(item));
         }
         return true;
@@ -387,7 +477,7 @@ class QueryTranslator {
     }
 
     bool selectList(size_t begin, size_t end, TokenList& out, Scope& scope, bool hints,
-                    bool expandStars) {
+                    bool expandStars, bool distinct) {
         std::vector<ResultColumnHint> columns;
         bool known = hints;
         std::vector<TokenRange> ranges = splitAtCommas(in_, begin, end);
@@ -415,7 +505,7 @@ class QueryTranslator {
                 continue;
             }
             if (!expression(item.expression.begin, item.expression.end, out, &scope,
-                            OuterJoinUse::Refuse))
+                            OuterJoinUse::Refuse, distinct ? Grouping::Items : Grouping::None))
                 return false;
             if (item.alias) {
                 out.push_back(wordToken("AS"));
@@ -435,17 +525,26 @@ class QueryTranslator {
     }
 
     // Copies an expression, translating its subqueries and the outer-join operators an OR
-    // holds, giving convert the declared type of a date-time value, and putting the exact forms
-    // in place of arithmetic and sums of exact numbers.
-    bool expression(size_t begin, size_t end, TokenList& out, Scope* scope, OuterJoinUse use) {
+    // holds, giving convert the declared type of a date-time value, putting the exact forms in
+    // place of arithmetic and sums of exact numbers, and giving comparisons (and grouped items)
+    // the types of their operands.
+    bool expression(size_t begin, size_t end, TokenList& out, Scope* scope, OuterJoinUse use,
+                    Grouping grouping = Grouping::None) {
         Scope empty;
         Scope& types = scope != nullptr ? *scope : empty;
         ExpressionEdits edits;
         findConcatenations(context_, in_, begin, end, types, edits.concatenations);
         findExactArithmetic(context_, in_, begin, end, types, edits.exact);
+        if (!editTypedComparisons(context_, in_, begin, end, types, edits.exact, error_))
+            return false;
+        if (grouping == Grouping::Items) {
+            for (const TokenRange& item : splitAtCommas(in_, begin, end))
+                editTextCollation(context_, in_, item.begin, item.end, types, edits.exact);
+        }
         auto emit = [&out](const std::map<size_t, TokenList>& at, size_t i) {
             auto found = at.find(i);
-            if (found != at.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+            if (found != at.end())
+                out.insert(out.end(), found->second.begin(), found->second.end());
         };
         for (size_t i = begin; i < end; ++i) {
             emit(edits.exact.before, i);
@@ -457,7 +556,7 @@ class QueryTranslator {
 
     struct ExpressionEdits {
         std::set<size_t> concatenations;
-        ExactRewrites exact;
+        TokenEdits exact;
     };
 
     // Copies the token at `i`, or the unit that starts there (a subquery, a convert call),

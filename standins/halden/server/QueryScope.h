@@ -39,6 +39,9 @@ struct Scope {
 // Names the statement's WITH clauses define; they are no catalog objects.
 using LocalNames = std::set<std::string>;
 
+// Tokens no additive expression runs across: commas, comparisons, logical and clause words.
+bool endsAdditiveRun(const Token& token);
+
 // Resolves a table name of a FROM: checks the object exists in its database with the owner
 // written (or one the user may omit: its own or dbo's), and gives the tokens SQLite reads
 // (the bare name in the current database, schema.name in an attached one).
@@ -52,10 +55,11 @@ const std::vector<ColumnInfo>& columnsOf(TranslationContext& context, TableRef& 
 std::optional<ColumnType> inferExpressionType(TranslationContext& context, const TokenList& tokens,
                                               size_t begin, size_t end, Scope& scope);
 
-// Where the exact forms of arithmetic go in an expression: for each operation of exact
-// operands, its function's name before its first token, its operator made a comma, and its
-// closing parenthesis (after the quotient's scale) after its last token.
-struct ExactRewrites {
+// Changes to an expression's tokens, by the index of the token they go before, in place of or
+// after. The exact forms of arithmetic put their function's name before an operation's first
+// token, make its operator a comma and close it (after the quotient's scale) after its last
+// token; a comparison of texts puts its right operand in parentheses with the text collation.
+struct TokenEdits {
     std::map<size_t, TokenList> before;    // emitted before the token
     std::map<size_t, TokenList> replaced;  // emitted in place of the operator token
     std::map<size_t, TokenList> after;     // emitted after the token
@@ -64,7 +68,19 @@ struct ExactRewrites {
 // The operations of [begin, end) whose operands are exact numbers (numeric, decimal, money) and
 // whose result is one, at every depth but subqueries'.
 void findExactArithmetic(TranslationContext& context, const TokenList& tokens, size_t begin,
-                         size_t end, Scope& scope, ExactRewrites& rewrites);
+                         size_t end, Scope& scope, TokenEdits& rewrites);
+
+// The comparisons of [begin, end) (=, <>, <, >, <= and >=, BETWEEN and IN) at every depth but
+// subqueries': a text literal compared with a date-time becomes the date-time's stored text
+// (false with the server's conversion message when it is no date of that type), and texts
+// compare without their trailing blanks.
+bool editTypedComparisons(TranslationContext& context, const TokenList& tokens, size_t begin,
+                          size_t end, Scope& scope, TokenEdits& edits, ServerMessage& error);
+
+// A text expression (not a plain column, whose collation does it) in parentheses with the text
+// collation: grouped or made distinct without its trailing blanks.
+void editTextCollation(TranslationContext& context, const TokenList& tokens, size_t begin,
+                       size_t end, Scope& scope, TokenEdits& edits);
 
 // The '+' operators of [begin, end) that join texts (the server's concatenation, which SQLite
 // writes '||'): those with a text on either side, within every parenthesized part but

@@ -8,6 +8,7 @@
 #include "Catalog.h"
 #include "PasswordHash.h"
 #include "SqliteHandle.h"
+#include "values/CharacterSet.h"
 
 namespace halden {
 namespace {
@@ -17,6 +18,8 @@ constexpr const char* kMasterCatalog =
     "CREATE TABLE IF NOT EXISTS sysdatabases ("
     " dbid INTEGER PRIMARY KEY, name varchar(30) NOT NULL UNIQUE, suid int NOT NULL DEFAULT 1,"
     " crdate datetime NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now')));"
+    "CREATE TABLE IF NOT EXISTS sysconfigures ("
+    " name varchar(30) NOT NULL UNIQUE, value int NOT NULL);"
     "CREATE TABLE IF NOT EXISTS syslogins ("
     " suid INTEGER PRIMARY KEY, name varchar(30) NOT NULL UNIQUE, password varchar(255) NOT NULL,"
     " dbname varchar(30));"
@@ -26,6 +29,7 @@ constexpr const char* kMasterCatalog =
     "'master');";
 
 constexpr size_t kMaxDatabaseName = 30;
+constexpr const char* kCharacterSetSetting = "default character set";
 
 // A query of master by a name, stepped onto its row.
 struct MasterLookup {
@@ -45,7 +49,11 @@ bool lookUpInMaster(const std::string& masterFile, const char* sql, const std::s
 
 }  // namespace
 
-bool ServerDirectory::create(const std::string& path, std::string& error) {
+bool ServerDirectory::create(const std::string& path, std::string& error, int32_t characterSet) {
+    if (!isKnownCharacterSet(characterSet)) {
+        error = "character set " + std::to_string(characterSet) + " is none this server knows";
+        return false;
+    }
     std::error_code failure;
     std::filesystem::create_directories(path, failure);
     if (failure) {
@@ -55,7 +63,19 @@ bool ServerDirectory::create(const std::string& path, std::string& error) {
     ServerDirectory server(path);
     DatabaseHandle master = openDatabaseFile(server.masterFile(), true, error);
     return master != nullptr && executeStatements(master.get(), kMasterCatalog, error) &&
+           executeWithArguments(
+               master.get(), "INSERT OR IGNORE INTO sysconfigures (name, value) VALUES (?1, ?2)",
+               {std::string(kCharacterSetSetting), int64_t{characterSet}}, error) &&
            Catalog::ensure(master.get(), "main", true, kSystemAdministratorSuid, error);
+}
+
+int32_t ServerDirectory::characterSet() const {
+    MasterLookup found;
+    if (!lookUpInMaster(masterFile(), "SELECT value FROM sysconfigures WHERE name = ?1",
+                        kCharacterSetSetting, found))
+        return kDefaultServerCharacterSet;  // a server made before servers had one
+    int32_t codePage = sqlite3_column_int(found.query.get(), 0);
+    return isKnownCharacterSet(codePage) ? codePage : kDefaultServerCharacterSet;
 }
 
 std::string ServerDirectory::masterFile() const {
@@ -87,6 +107,11 @@ bool ServerDirectory::addLogin(const std::string& name, const std::string& passw
                                int32_t* suid) const {
     if (name.empty()) {
         error = "a login needs a name";
+        return false;
+    }
+    DatabaseRecord found;
+    if (!defaultDatabase.empty() && !findDatabase(defaultDatabase, found)) {
+        error = "there is no database '" + defaultDatabase + "' to be the login's default";
         return false;
     }
     std::string hash = hashPassword(password);

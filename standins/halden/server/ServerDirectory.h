@@ -24,8 +24,11 @@ class ServerDirectory {
     explicit ServerDirectory(std::string path) : path_(std::move(path)) {}
 
     // Makes the folder and master.db with its catalog when they are missing. master holds the
-    // login "sa" (the system administrator, suid 1) without a usable password until one is set.
-    static bool create(const std::string& path, std::string& error);
+    // login "sa" (the system administrator, suid 1) without a usable password until one is set,
+    // and the server's character set (a Windows code page), kept from its creation on.
+    static bool create(const std::string& path, std::string& error, int32_t characterSet = 1252);
+    // The character set its texts are kept in, in which declared lengths count bytes.
+    int32_t characterSet() const;
 
     const std::string& path() const { return path_; }
     std::string masterFile() const;
@@ -33,8 +36,8 @@ class ServerDirectory {
     std::string databaseFile(const std::string& name) const;
     bool hasMaster() const;
 
-    // A login with a salted hash of its password; the default database may be empty. Its suid
-    // goes to `suid` when given.
+    // A login with a salted hash of its password; the default database may be empty, else it
+    // must exist. Its suid goes to `suid` when given.
     bool addLogin(const std::string& name, const std::string& password,
                   const std::string& defaultDatabase, std::string& error,
                   int32_t* suid = nullptr) const;

@@ -33,10 +33,14 @@ int waitWhileLocked(void* context, int attempts) {
 // an attach), nor move the engine's folders, which are shared by the whole process: which files
 // a session sees is the server's decision.
 // The catalog tables are written only by the server's own statements, and the password hashes
-// of the logins are read by the system administrator alone (others read null).
+// of the logins are read by the system administrator alone (others read null). The uses of
+// tables and views a user's statement makes are noted, to be checked before it runs.
 int authorizeStatement(void* context, int action, const char* first, const char* second,
-                       const char*, const char*) {
+                       const char* schema, const char* triggerOrView) {
     auto* session = static_cast<Session*>(context);
+    ObjectUse use;
+    if (session->uses_ != nullptr && objectUseOf(action, first, schema, triggerOrView, use))
+        session->uses_->push_back(std::move(use));
     if ((action == SQLITE_ATTACH || action == SQLITE_DETACH) && !session->internalAttach_)
         return SQLITE_DENY;
     if (action == SQLITE_PRAGMA && first != nullptr &&
@@ -58,7 +62,9 @@ int authorizeStatement(void* context, int action, const char* first, const char*
 }
 
 Session::Session(ServerDirectory server, LoginRecord login)
-    : server_(std::move(server)), login_(std::move(login)) {}
+    : server_(std::move(server)),
+      login_(std::move(login)),
+      serverCharacterSet_(server_.characterSet()) {}
 
 Session::~Session() {
     interrupter_.attach(nullptr);

@@ -12,6 +12,7 @@
 
 #include "Catalog.h"
 #include "Interrupter.h"
+#include "Permissions.h"
 #include "ServerDirectory.h"
 #include "ServerMessage.h"
 #include "SqliteHandle.h"
@@ -82,6 +83,12 @@ class Session {
         Session& session_;
     };
 
+    // The server's character set (its texts hold what it has, declared lengths count its bytes)
+    // and the client's, in which texts of char types are delivered.
+    int32_t serverCharacterSet() const { return serverCharacterSet_; }
+    int32_t clientCharacterSet() const { return clientCharacterSet_; }
+    void setClientCharacterSet(int32_t codePage) { clientCharacterSet_ = codePage; }
+
     // Long values longer than this are cut; "set textsize" changes it.
     int32_t textSize() const { return textSize_; }
     void setTextSize(int32_t bytes) { textSize_ = bytes > 0 ? bytes : kDefaultTextSize; }
@@ -95,6 +102,21 @@ class Session {
         functionError_ = ServerMessage{number, message::kSeverityStatement, 1, std::move(text), 1};
     }
     std::optional<ServerMessage> takeFunctionError() { return std::exchange(functionError_, {}); }
+
+    // While one lives, the engine's reports of the uses a statement makes are kept in it: for
+    // the statements of the session's users, whose uses are checked before they run.
+    class UseLog {
+      public:
+        UseLog(Session& session, std::vector<ObjectUse>& uses) : session_(session) {
+            session_.uses_ = &uses;
+        }
+        ~UseLog() { session_.uses_ = nullptr; }
+        UseLog(const UseLog&) = delete;
+        UseLog& operator=(const UseLog&) = delete;
+
+      private:
+        Session& session_;
+    };
 
     // Statements prepared on the handle register here, so that "use" never closes under them.
     void statementOpened() { ++openStatements_; }
@@ -116,9 +138,12 @@ class Session {
     std::string currentDatabase_;
     std::vector<std::string> attached_;
     int32_t textSize_ = kDefaultTextSize;
+    int32_t serverCharacterSet_;
+    int32_t clientCharacterSet_ = 65001;  // the server's own sessions read and write UTF-8
     int32_t openStatements_ = 0;
     bool internalAttach_ = false;
     std::optional<ServerMessage> functionError_;
+    std::vector<ObjectUse>* uses_ = nullptr;
     Interrupter interrupter_;
 
     friend int authorizeStatement(void*, int, const char*, const char*, const char*, const char*);

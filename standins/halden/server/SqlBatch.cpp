@@ -5,6 +5,7 @@
 // from a nested batch of its body.
 #include "SqlBatch.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "CatalogStatements.h"
@@ -15,6 +16,7 @@
 #include "SessionStatements.h"
 #include "SqlTranslator.h"
 #include "halden/client.h"
+#include "values/CharacterSet.h"
 #include "values/Utf16Text.h"
 #include "values/ValueCodec.h"
 
@@ -45,16 +47,35 @@ Value valueOf(sqlite3_stmt* statement, int column) {
     }
 }
 
-// The target of a column's values: as long as the value for ordinary types, at most the text
+// The target of a column's values: at most the described length for ordinary types (a value
+// longer than that is cut, so that no read delivers more than ct_describe says), at most the text
 // size for long ones.
 ValueTarget targetOf(const ColumnType& type, int32_t textSize) {
     ValueTarget target;
     target.datatype = type.datatype;
-    target.maxLength = isLongDatatype(type.datatype) ? textSize : -1;
+    target.maxLength = isLongDatatype(type.datatype) ? textSize : type.maxLength;
     target.precision = type.precision > 0 ? type.precision : kDefaultNumericPrecision;
     target.scale = type.scale;
     return target;
 }
+
+bool isTextDatatype(int32_t datatype) {
+    return isCharacterDatatype(datatype) || isUnicodeDatatype(datatype);
+}
+
+// The longest a text of the type can take in the client's character set: its declared length in
+// the server's bytes, times the longest character of the client's when the two differ.
+int32_t clientLength(const ColumnType& type, int32_t serverCharacterSet,
+                     int32_t clientCharacterSet) {
+    if (isLongDatatype(type.datatype) || !isCharacterDatatype(type.datatype) ||
+        serverCharacterSet == clientCharacterSet)
+        return type.maxLength;
+    int64_t longest = static_cast<int64_t>(type.maxLength) * longestCharacter(clientCharacterSet);
+    return static_cast<int32_t>(std::min<int64_t>(longest, std::numeric_limits<int32_t>::max()));
+}
+
+// A text of no characters is delivered as one blank: a client takes a value of no bytes for null.
+constexpr std::string_view kEmptyText = " ";
 
 }  // namespace
 
@@ -191,7 +212,7 @@ StreamStep SqlBatch::startStatement(ResultHeader& header) {
             messages_.serverMessage(refusal);
             return failed(header);
         case CallForm::Call:
-            nested_ = startProcedure(call, session_, messages_, frame_ ? frame_->depth : 0);
+            nested_ = startProcedure(call, session_, messages_, frame_ ? &*frame_ : nullptr);
             if (nested_ == nullptr) return failed(header);
             nestedFailed_ = false;
             return nextResult(header);
@@ -208,31 +229,75 @@ StreamStep SqlBatch::startStatement(ResultHeader& header) {
     return prepareAndRun(translated, header);
 }
 
-// RETURN [status] ends the procedure with that status (0 when none is given).
+// RETURN [status] ends the procedure with that status (0 when none is given): a number, a
+// parameter or any expression of them, which the engine works out.
 StreamStep SqlBatch::returnStatement(const TokenList& words, ResultHeader& header) {
-    size_t i = 1;
-    bool negative = i < words.size() && words[i].text == "-";
-    if (negative) ++i;
-    bool valid =
-        i == words.size() || (i + 1 == words.size() && words[i].kind == TokenKind::Number &&
-                              words[i].text.find_first_not_of("0123456789") == std::string::npos &&
-                              words[i].text.size() <= 9);
-    if (!valid) {
-        messages_.serverMessage(translationError(syntaxErrorNear(words, i)));
-        return failed(header);
-    }
-    int32_t status = i < words.size() ? std::stoi(words[i].text) : 0;
-    status_ = negative ? -status : status;
+    int32_t status = 0;
+    if (words.size() > 1 && !evaluateStatus(words, status)) return failed(header);
+    status_ = status;
     nextStatement_ = statements_.size();
     return nextResult(header);
+}
+
+bool SqlBatch::evaluateStatus(const TokenList& words, int32_t& status) {
+    TokenList query = {wordToken("select")};
+    query.insert(query.end(), words.begin() + 1, words.end());
+    TranslatedStatement translated;
+    ServerMessage refusal;
+    TranslationOptions options;
+    options.frame = &*frame_;
+    if (!sqlTranslator().translate(query, session_, messages_, translated, refusal, options)) {
+        messages_.serverMessage(refusal);
+        return false;
+    }
+    sqlite3_stmt* raw = nullptr;
+    std::vector<ObjectUse> uses;
+    int rc = SQLITE_OK;
+    {
+        Session::UseLog log(session_, uses);
+        rc = sqlite3_prepare_v2(session_.handle(), translated.sql.c_str(),
+                                static_cast<int>(translated.sql.size()), &raw, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        engineError(rc);
+        return false;
+    }
+    StatementHandle statement(raw);
+    if (!checkObjectUses(session_, uses, &*frame_, messages_)) return false;
+    if (!bindParameters(statement.get(), translated)) {
+        engineError(sqlite3_errcode(session_.handle()));
+        return false;
+    }
+    rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) engineError(rc);
+        return rc == SQLITE_DONE;
+    }
+    int64_t value = sqlite3_column_int64(statement.get(), 0);
+    bool whole = sqlite3_column_type(statement.get(), 0) == SQLITE_INTEGER ||
+                 sqlite3_column_type(statement.get(), 0) == SQLITE_NULL;
+    if (!whole || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
+        messages_.serverMessage(statementError(message::kConversionFailed,
+                                               "A procedure returns a status of type int; '" +
+                                                   columnText(statement.get(), 0) + "' is none."));
+        return false;
+    }
+    status = static_cast<int32_t>(value);
+    return true;
 }
 
 StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, ResultHeader& header) {
     sqlite3* database = session_.handle();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(database, translated.sql.c_str(),
+    std::vector<ObjectUse> uses;
+    int rc = SQLITE_OK;
+    {
+        Session::UseLog log(session_, uses);
+        rc = sqlite3_prepare_v2(database, translated.sql.c_str(),
                                 static_cast<int>(translated.sql.size()), &raw, &tail);
+    }
     if (rc != SQLITE_OK) return statementFailed(rc, header);
     if (raw == nullptr) return nextResult(header);  // nothing but comments
     statement_.reset(raw);
@@ -247,7 +312,10 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
             }
         }
     }
-    if (!bindParameters(translated)) return statementFailed(sqlite3_errcode(database), header);
+    if (!checkObjectUses(session_, uses, frame_ ? &*frame_ : nullptr, messages_))
+        return failed(header);
+    if (!bindParameters(statement_.get(), translated))
+        return statementFailed(sqlite3_errcode(database), header);
     rc = sqlite3_step(statement_.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return statementFailed(rc, header);
     if (sqlite3_column_count(statement_.get()) == 0) {
@@ -256,10 +324,10 @@ StreamStep SqlBatch::prepareAndRun(const TranslatedStatement& translated, Result
         return succeeded(header);
     }
     haveFirstRow_ = rc == SQLITE_ROW;
-    describeColumns(translated.columns);
+    describeColumns(translated.columns, translated.nullableTables);
     phase_ = Phase::Rows;
     header.type = HAL_RESULT_ROWS;
-    header.columns = columns_;
+    header.columns = describedForClient();
     return StreamStep::Ready;
 }
 
@@ -283,8 +351,7 @@ StreamStep SqlBatch::statementFailed(int resultCode, ResultHeader& header) {
     return step == StreamStep::Cancelled ? step : failed(header);
 }
 
-bool SqlBatch::bindParameters(const TranslatedStatement& statement) {
-    sqlite3_stmt* raw = statement_.get();
+bool SqlBatch::bindParameters(sqlite3_stmt* raw, const TranslatedStatement& statement) {
     for (size_t i = 0; i < statement.parameters.size(); ++i) {
         const Value& value = statement.parameters[i];
         int index = static_cast<int>(i + 1);
@@ -326,7 +393,16 @@ bool SqlBatch::bindParameters(const TranslatedStatement& statement) {
     return true;
 }
 
-void SqlBatch::describeColumns(const std::vector<ResultColumnHint>& hints) {
+std::vector<ColumnDescription> SqlBatch::describedForClient() const {
+    std::vector<ColumnDescription> described = columns_;
+    for (ColumnDescription& column : described)
+        column.type.maxLength =
+            clientLength(column.type, session_.serverCharacterSet(), session_.clientCharacterSet());
+    return described;
+}
+
+void SqlBatch::describeColumns(const std::vector<ResultColumnHint>& hints,
+                               const std::set<std::string>& nullableTables) {
     sqlite3_stmt* raw = statement_.get();
     int count = sqlite3_column_count(raw);
     columns_.assign(static_cast<size_t>(count), ColumnDescription{});
@@ -352,7 +428,26 @@ void SqlBatch::describeColumns(const std::vector<ResultColumnHint>& hints) {
                 storage, storage == SQLITE_INTEGER ? sqlite3_column_int64(raw, i) : 0);
         }
         column.type = *type;
+        column.nullable = isNullable(raw, i, nullableTables);
     }
+}
+
+// A column of a table is nullable as its table declares it, unless an outer join may give no
+// row of its table or it comes through a view; any other column is.
+bool SqlBatch::isNullable(sqlite3_stmt* statement, int column,
+                          const std::set<std::string>& nullableTables) const {
+    const char* schema = sqlite3_column_database_name(statement, column);
+    const char* table = sqlite3_column_table_name(statement, column);
+    const char* origin = sqlite3_column_origin_name(statement, column);
+    if (schema == nullptr || table == nullptr || origin == nullptr) return true;
+    if (nullableTables.count(kEveryTable) > 0 ||
+        nullableTables.count(std::string(schema) + "." + table) > 0)
+        return true;
+    int notNull = 0;
+    if (sqlite3_table_column_metadata(session_.handle(), schema, table, origin, nullptr, nullptr,
+                                      &notNull, nullptr, nullptr) != SQLITE_OK)
+        return true;
+    return notNull == 0;
 }
 
 StreamStep SqlBatch::nextRow(Row& row) {
@@ -400,9 +495,17 @@ void SqlBatch::readColumn(int column, Row& row) {
     if (storage == SQLITE_TEXT && isCharacterDatatype(type.datatype)) {
         std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(raw, column)),
                               static_cast<size_t>(sqlite3_column_bytes(raw, column)));
-        if (type.datatype == HAL_DT_TEXT && text.size() > static_cast<size_t>(textSize))
-            text = text.substr(0, utf8PrefixLength(text, static_cast<size_t>(textSize)));
-        row.append(text);
+        // Cut to the length it is described with, in the server's bytes; then in the client's
+        // character set, for which the description has room.
+        size_t limit = static_cast<size_t>(targetOf(type, textSize).maxLength);
+        if (text.size() > limit)
+            text = text.substr(0, prefixInCharacterSet(session_.serverCharacterSet(), text, limit));
+        if (text.empty()) text = kEmptyText;
+        if (isAscii(text) || session_.clientCharacterSet() == kUtf8CharacterSet) {
+            row.append(text);
+            return;
+        }
+        row.append(utf8ToCharacterSet(session_.clientCharacterSet(), text));
         return;
     }
     if (storage == SQLITE_INTEGER && type.datatype == HAL_DT_INT) {
@@ -419,8 +522,17 @@ void SqlBatch::readColumn(int column, Row& row) {
         row.append(bytesOf(sqlite3_column_double(raw, column), scratch_));
         return;
     }
-    if (encodeValue(valueOf(raw, column), targetOf(type, textSize), scratch_) ==
-        EncodeOutcome::Failed) {
+    Value value = valueOf(raw, column);
+    if (isTextDatatype(type.datatype) && value.kind == Value::Kind::Text && value.bytes.empty())
+        value.bytes = kEmptyText;
+    ValueTarget target = targetOf(type, textSize);
+    target.codePage = session_.clientCharacterSet();
+    if (!isLongDatatype(type.datatype)) {
+        // The described length counts the client's bytes.
+        target.maxLength =
+            clientLength(type, session_.serverCharacterSet(), session_.clientCharacterSet());
+    }
+    if (encodeValue(value, target, scratch_) == EncodeOutcome::Failed) {
         row.appendUnconverted();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +52,16 @@ class SqlBatch final : public ResultStream {
     StreamStep succeeded(ResultHeader& header);
     StreamStep statusResult(ResultHeader& header);
     StreamStep returnStatement(const TokenList& words, ResultHeader& header);
+    bool evaluateStatus(const TokenList& words, int32_t& status);
     StreamStep failed(ResultHeader& header);
-    bool bindParameters(const TranslatedStatement& statement);
-    void describeColumns(const std::vector<ResultColumnHint>& hints);
+    bool bindParameters(sqlite3_stmt* raw, const TranslatedStatement& statement);
+    // The columns as the client sees them: texts of char types as long as they can be in its
+    // character set.
+    std::vector<ColumnDescription> describedForClient() const;
+    void describeColumns(const std::vector<ResultColumnHint>& hints,
+                         const std::set<std::string>& nullableTables);
+    bool isNullable(sqlite3_stmt* statement, int column,
+                    const std::set<std::string>& nullableTables) const;
     void readRow(Row& row);
     void readColumn(int column, Row& row);
     bool isCancelled(int resultCode) const;

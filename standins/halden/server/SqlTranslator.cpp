@@ -50,7 +50,7 @@ bool placeholdersAreBound(const TokenList& tokens, size_t parameters) {
 bool SqlTranslator::translate(const TokenList& statement, Session& session, MessageSink& messages,
                               TranslatedStatement& out, ServerMessage& error,
                               const TranslationOptions& options) const {
-    TranslationContext context{session, messages, significantTokens(statement), {}, {},
+    TranslationContext context{session, messages, significantTokens(statement), {}, {}, {},
                                {},      options};
     // A '?' of the client's is refused before any rule numbers its own.
     if (!placeholdersAreBound(context.tokens, 0)) {
@@ -67,6 +67,7 @@ bool SqlTranslator::translate(const TokenList& statement, Session& session, Mess
     out.sql = joinSignificant(context.tokens);
     out.parameters = std::move(context.parameters);
     out.columns = std::move(context.columns);
+    out.nullableTables = std::move(context.nullableTables);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,20 @@ struct ProcedureFrame {
     };
     std::vector<Variable> variables;
     std::string database;
-    int32_t depth = 1;  // procedures running, this one included
+    int32_t depth = 1;     // procedures running, this one included
+    int32_t ownerUid = 0;  // its owner's user in its database: the objects it uses freely
 };
+
+inline constexpr const char* kEveryTable = "*";
 
 struct TranslatedStatement {
     std::string sql;
     std::vector<Value> parameters;          // for the Parameter tokens ?1, ?2 and so on
     std::vector<ResultColumnHint> columns;  // one per result column, or empty when unknown
+    // The tables ("schema.table") whose columns may be null in the result whatever their
+    // declarations say: an outer join may give no row of them. kEveryTable when a view is read,
+    // whose columns the catalog keeps as nullable.
+    std::set<std::string> nullableTables;
 };
 
 struct TranslationOptions {
@@ -58,6 +66,7 @@ struct TranslationContext {
     std::vector<Value> parameters;  // parameter N is parameters[N - 1]
     std::vector<std::optional<ColumnType>> parameterTypes;  // declared types, when known
     std::vector<ResultColumnHint> columns;
+    std::set<std::string> nullableTables;
     TranslationOptions options;
 
     // A new bound value; its token is parameterToken(number).

@@ -7,6 +7,7 @@
 #include "ServerMessage.h"
 #include "Session.h"
 #include "halden/client.h"
+#include "values/CharacterSet.h"
 #include "values/DateLiteral.h"
 #include "values/Utf16Text.h"
 #include "values/ValueCodec.h"
@@ -37,9 +38,9 @@ std::string columnOf(const ColumnType& type, const std::string& column) {
 
 void refuseConversion(sqlite3_context* context, sqlite3_value* value, const ColumnType& type,
                       const std::string& column) {
-    resultServerError(context, message::kConversionFailed,
-                      "The value " + quoted(value) + " cannot be converted for " +
-                          columnOf(type, column) + ".");
+    resultServerError(
+        context, message::kConversionFailed,
+        "The value " + quoted(value) + " cannot be converted for " + columnOf(type, column) + ".");
 }
 
 void storeExact(sqlite3_context* context, sqlite3_value* value, const ColumnType& type,
@@ -78,12 +79,6 @@ void storeDateTime(sqlite3_context* context, sqlite3_value* value, const ColumnT
     resultDateTime(context, kept.dateTime);
 }
 
-// The bytes a text takes in the column's type.
-size_t storedLength(const std::string& text, int32_t datatype) {
-    if (isUnicodeDatatype(datatype)) return utf8ToUtf16Bytes(text).size();
-    return text.size();
-}
-
 void storeText(sqlite3_context* context, sqlite3_value* value, const ColumnType& type,
                const std::string& column) {
     if (sqlite3_value_type(value) == SQLITE_BLOB) return sqlite3_result_value(context, value);
@@ -91,13 +86,21 @@ void storeText(sqlite3_context* context, sqlite3_value* value, const ColumnType&
     // A text without characters is kept as one blank: a client takes a value of no bytes for
     // null.
     if (text.empty()) text = " ";
-    size_t length = storedLength(text, type.datatype);
+    // Texts of char types hold what the server's character set has, and count its bytes; those
+    // of the Unicode types hold any character, two bytes a UTF-16 unit.
+    size_t length = 0;
+    if (isUnicodeDatatype(type.datatype)) {
+        length = utf8ToUtf16Bytes(text).size();
+    } else {
+        int32_t characterSet = sessionOf(context).serverCharacterSet();
+        text = restrictedToCharacterSet(characterSet, text);
+        length = lengthInCharacterSet(characterSet, text);
+    }
     if (type.maxLength >= 0 && length > static_cast<size_t>(type.maxLength))
         return resultServerError(context, message::kValueTooLong,
                                  "String data would be truncated: " + quoted(value) + " takes " +
-                                     std::to_string(length) + " bytes, " +
-                                     columnOf(type, column) + " holds " +
-                                     std::to_string(type.maxLength) + ".");
+                                     std::to_string(length) + " bytes, " + columnOf(type, column) +
+                                     " holds " + std::to_string(type.maxLength) + ".");
     resultText(context, text);
 }
 
@@ -107,9 +110,8 @@ void storeBinary(sqlite3_context* context, sqlite3_value* value, const ColumnTyp
     if (type.maxLength >= 0 && length > static_cast<size_t>(type.maxLength))
         return resultServerError(context, message::kValueTooLong,
                                  "Binary data would be truncated: the value takes " +
-                                     std::to_string(length) + " bytes, " +
-                                     columnOf(type, column) + " holds " +
-                                     std::to_string(type.maxLength) + ".");
+                                     std::to_string(length) + " bytes, " + columnOf(type, column) +
+                                     " holds " + std::to_string(type.maxLength) + ".");
     sqlite3_result_value(context, value);
 }
 

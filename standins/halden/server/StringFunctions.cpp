@@ -6,6 +6,8 @@
 
 #include "FunctionSupport.h"
 #include "LikePattern.h"
+#include "Session.h"
+#include "values/CharacterSet.h"
 #include "values/DecimalNumber.h"
 
 namespace halden {
@@ -228,24 +230,31 @@ void patIndex(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_int(context, 0);
 }
 
+// The code of the first character in the server's character set (its first byte).
 void ascii(sqlite3_context* context, int, sqlite3_value** values) {
     if (isNullValue(values[0])) return sqlite3_result_null(context);
     std::string text = textOf(values[0]);
     if (text.empty()) return sqlite3_result_null(context);
-    sqlite3_result_int(context, static_cast<unsigned char>(text[0]));
+    std::string first = text.substr(0, characterOffset(text, 1));
+    std::string bytes = utf8ToCharacterSet(sessionOf(context).serverCharacterSet(), first);
+    sqlite3_result_int(context, static_cast<unsigned char>(bytes[0]));
 }
 
+// The character of a code of the server's character set.
 void character(sqlite3_context* context, int, sqlite3_value** values) {
     std::optional<int64_t> code = integerOf(values[0]);
     if (!code || *code < 0 || *code > 255) return sqlite3_result_null(context);
-    std::string text;
-    if (*code < 0x80) {
-        text.push_back(static_cast<char>(*code));
-    } else {
-        text.push_back(static_cast<char>(0xC0 | (*code >> 6)));
-        text.push_back(static_cast<char>(0x80 | (*code & 0x3F)));
-    }
-    resultText(context, text);
+    std::string byte(1, static_cast<char>(*code));
+    resultText(context, characterSetToUtf8(sessionOf(context).serverCharacterSet(), byte));
+}
+
+// upper and lower fold the letters of the server's character set.
+template <bool Upper>
+void foldCase(sqlite3_context* context, int, sqlite3_value** values) {
+    if (isNullValue(values[0])) return sqlite3_result_null(context);
+    if (isBinary(values[0])) return sqlite3_result_value(context, values[0]);
+    resultText(context,
+               foldedCase(sessionOf(context).serverCharacterSet(), textOf(values[0]), Upper));
 }
 
 // str(number [, length [, decimals]]): the number rounded and right-justified in the length, or
@@ -304,6 +313,8 @@ constexpr FunctionEntry kStringFunctions[] = {
     {"patindex", 2, true, patIndex},
     {"ascii", 1, true, ascii},
     {"char", 1, true, character},
+    {"upper", 1, true, foldCase<true>},
+    {"lower", 1, true, foldCase<false>},
     {"str", 1, true, str},
     {"str", 2, true, str},
     {"str", 3, true, str},

@@ -76,6 +76,7 @@ bool resolveTableName(TranslationContext& context, const ObjectName& name,
     ref.key = name.object();
     ref.schema = schema;
     ref.table = name.object();
+    if (object->type == "V") context.nullableTables.insert(kEveryTable);
     ref.tokens.clear();
     if (schema != "main") {
         ref.tokens.push_back(identifierToken(schema));

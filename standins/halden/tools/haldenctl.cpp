@@ -1,6 +1,7 @@
 // haldenctl.cpp - builds Halden servers from the command line, for the sample server of
-// scripts/make-sample: a server's folder and interfaces entry, databases, logins (the password
-// read from standard input, never from the command line), and SQL files run as sa.
+// scripts/make-sample: a server's folder (with its character set) and interfaces entry,
+// databases, logins (the password read from standard input, never from the command line), and
+// SQL files run as sa.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "server/ServerDirectory.h"
 #include "server/Session.h"
 #include "server/SqlBatch.h"
+#include "values/CharacterSet.h"
 
 using namespace halden;
 
@@ -18,7 +20,7 @@ namespace {
 
 int usage() {
     std::cerr
-        << "usage: haldenctl create-server NAME DIRECTORY\n"
+        << "usage: haldenctl create-server NAME DIRECTORY [CHARSET]   (a code page; 1252)\n"
            "       haldenctl create-database SERVER DATABASE\n"
            "       haldenctl add-login SERVER LOGIN [DEFAULT-DATABASE]   (password on stdin)\n"
            "       haldenctl run SERVER DATABASE FILE   (batches end at lines \"go\")\n";
@@ -35,6 +37,14 @@ bool serverNamed(const std::string& name, ServerDirectory& server) {
     if (!findServerDirectory(name, directory)) return false;
     server = ServerDirectory(directory);
     return server.hasMaster();
+}
+
+bool readCharacterSet(const std::string& text, int32_t& characterSet) {
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    characterSet = std::stoi(text);
+    return true;
 }
 
 // The batches of a file: the text between lines that hold "go" alone.
@@ -80,8 +90,12 @@ int main(int argc, char** argv) {
     if (args.empty()) return usage();
     const std::string& command = args[0];
     std::string error;
-    if (command == "create-server" && args.size() == 3) {
-        if (!ServerDirectory::create(args[2], error) || !registerServer(args[1], args[2], error))
+    if (command == "create-server" && (args.size() == 3 || args.size() == 4)) {
+        int32_t characterSet = kDefaultServerCharacterSet;
+        if (args.size() == 4 && !readCharacterSet(args[3], characterSet))
+            return fail("'" + args[3] + "' is no code page; a character set is one, as 1252");
+        if (!ServerDirectory::create(args[2], error, characterSet) ||
+            !registerServer(args[1], args[2], error))
             return fail(error);
         return 0;
     }

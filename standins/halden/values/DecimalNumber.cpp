@@ -84,8 +84,7 @@ std::string multiplyMagnitudes(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return {};
     std::vector<int> columns(a.size() + b.size(), 0);
     for (size_t i = 0; i < a.size(); ++i) {
-        for (size_t j = 0; j < b.size(); ++j)
-            columns[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+        for (size_t j = 0; j < b.size(); ++j) columns[i + j + 1] += (a[i] - '0') * (b[j] - '0');
     }
     for (size_t k = columns.size(); k-- > 1;) {
         columns[k - 1] += columns[k] / 10;

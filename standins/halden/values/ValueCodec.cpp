@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CharacterSet.h"
 #include "CivilCalendar.h"
 #include "Utf16Text.h"
 #include "halden/client.h"
@@ -202,14 +203,16 @@ EncodeOutcome encodeCharacter(const Value& value, const ValueTarget& target, std
     if (!asText(value, text)) return EncodeOutcome::Failed;
     int64_t room = roomFor(target, 1);
     if (room < 0 && target.maxLength >= 0) return EncodeOutcome::Failed;
-    if (room < 0 || static_cast<int64_t>(text.size()) <= room) {
-        out = std::move(text);
+    std::string bytes = utf8ToCharacterSet(target.codePage, text);
+    if (room < 0 || static_cast<int64_t>(bytes.size()) <= room) {
+        out = std::move(bytes);
         return EncodeOutcome::Written;
     }
     // Only text may be shortened; a number or a date cut short would be another value.
     if (value.kind != Value::Kind::Text && value.kind != Value::Kind::Binary)
         return EncodeOutcome::Failed;
-    out = text.substr(0, utf8PrefixLength(text, static_cast<size_t>(room)));
+    size_t kept = prefixInCharacterSet(target.codePage, text, static_cast<size_t>(room));
+    out = utf8ToCharacterSet(target.codePage, std::string_view(text).substr(0, kept));
     return EncodeOutcome::Cut;
 }
 
@@ -296,8 +299,7 @@ EncodeOutcome encodeDateTime(const Value& value, bool small, std::string& out) {
     if (!small) {
         static const int64_t firstDay = daysFromCivil(kFirstDateTimeDate);
         static const int64_t lastDay = daysFromCivil(kLastDateTimeDate);
-        if (dateTime.days < firstDay || dateTime.days > lastDay)
-            return EncodeOutcome::Failed;
+        if (dateTime.days < firstDay || dateTime.days > lastDay) return EncodeOutcome::Failed;
         HalDateTime stored{static_cast<int32_t>(dateTime.days), dateTime.milliseconds};
         writeAs(out, stored);
         return EncodeOutcome::Written;
@@ -387,8 +389,7 @@ bool isNumericDatatype(int32_t datatype) {
 }
 
 bool isExactDatatype(int32_t datatype) {
-    return isNumericDatatype(datatype) || datatype == HAL_DT_MONEY ||
-           datatype == HAL_DT_SMALLMONEY;
+    return isNumericDatatype(datatype) || datatype == HAL_DT_MONEY || datatype == HAL_DT_SMALLMONEY;
 }
 
 size_t fixedLengthOf(int32_t datatype) {
@@ -414,7 +415,8 @@ size_t fixedLengthOf(int32_t datatype) {
     }
 }
 
-bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out) {
+bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out,
+                  int32_t codePage) {
     if (!isKnownDatatype(datatype) || (bytes == nullptr && length != 0)) return false;
     size_t fixed = fixedLengthOf(datatype);
     if (fixed != 0 && length != fixed) return false;
@@ -423,7 +425,7 @@ bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out
         case HAL_DT_CHAR:
         case HAL_DT_VARCHAR:
         case HAL_DT_TEXT:
-            out = Value::ofText(std::string(text, length));
+            out = Value::ofText(characterSetToUtf8(codePage, std::string_view(text, length)));
             return true;
         case HAL_DT_BINARY:
         case HAL_DT_VARBINARY:

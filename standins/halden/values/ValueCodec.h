@@ -17,6 +17,7 @@ struct ValueTarget {
     int32_t precision = 18;  // numeric and decimal
     int32_t scale = 0;
     bool nulTerminated = false;  // text: followed by a terminator (two bytes for UTF-16)
+    int32_t codePage = 65001;    // char, varchar, text: the character set of their bytes
 };
 
 enum class EncodeOutcome { Written, Cut, Failed };
@@ -31,8 +32,10 @@ bool isExactDatatype(int32_t datatype);      // numeric, decimal, money, smallmo
 // The length of a fixed-size datatype's stored value; 0 for the others.
 size_t fixedLengthOf(int32_t datatype);
 
-// False when the bytes are no value of the datatype (unknown datatype, wrong length).
-bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out);
+// False when the bytes are no value of the datatype (unknown datatype, wrong length). The bytes
+// of char, varchar and text are in the character set `codePage`.
+bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out,
+                  int32_t codePage = 65001);
 
 // Writes the value's bytes (without a terminator) into `out`. Cut: text or binary shortened to
 // fit; Failed: the value has no form in the target datatype, or does not fit it.

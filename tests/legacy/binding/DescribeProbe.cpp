@@ -41,7 +41,8 @@ bool makeServer(const std::string& folder) {
            CONTROL(hal_ctl_add_login)(kServer, kUser, kPassword, kDatabase) == 1 &&
            CONTROL(hal_ctl_run_sql)(kServer, kDatabase,
                                     "create table mixed (vb varbinary(8), n int)", error,
-                                    sizeof error) == 1;
+                                    sizeof error) == 1 &&
+           CONTROL(hal_ctl_grant_all_to_public)(kServer, kDatabase) == 1;
 }
 
 void describe() {

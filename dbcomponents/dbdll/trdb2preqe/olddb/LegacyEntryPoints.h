@@ -14,6 +14,8 @@ struct FieldList;
 struct IndexList;
 struct LegacyLogonOptions;
 struct LegacyLogonRecord;
+struct ParamArray;
+struct SqlTextRecord;
 struct TableHandle;
 struct TableNameInfo;
 
@@ -115,18 +117,23 @@ LegacyStatus DB_API SQLGetQualifiedTableInfo(ConnectionRecord* connection, const
 LegacyStatus DB_API SQLOpenTable(ConnectionRecord* connection, LegacyLogonRecord* logon,
                                  const char* name, uint16_t tableKind, char** text,
                                  uint16_t* opened, TableHandle** table, ErrorTextBuffer error);
-// Destroys a handle of SQLOpenTable and clears the pointer. kLegacyOk.
+// Destroys a handle of SQLOpenTable (with its parameter values) and clears the pointer.
+// kLegacyOk.
 LegacyStatus DB_API SQLCloseTable(ConnectionRecord* connection, TableHandle** table,
                                   ErrorTextBuffer error);
 
 // The columns the handle's object returns, as a new FieldList that SQLFreeTableDescription frees:
 // kLegacyOk; kLegacyNoUsableColumns when it returns none a value type serves; kLegacyFailed with
-// a message for a server failure and for a description whose lengths pass 16 bits; a stored
-// procedure answers kLegacyNotSupported for now. The flag is not read.
+// a message for a server failure and for a description whose lengths pass 16 bits. A stored
+// procedure is run with values the user gives: its parameters are read from the catalog into the
+// handle and the input dialog asks for them (when the connection prompts); kLegacyCancelled
+// when the user cancels, kLegacyBadArgument (nothing sent) when a value cannot be written. The
+// flag is not read.
 LegacyStatus DB_API SQLDescribeTable(TableHandle* table, uint32_t flag, FieldList** description,
                                      ErrorTextBuffer error);
-// The columns of a stored procedure run with the caller's parameter values (not supported for
-// now); for a handle that is no procedure, SQLDescribeTable. The flag is not read.
+// The columns of a stored procedure run with the caller's parameter values (null: none), which
+// replace the handle's; for a handle that is no procedure, SQLDescribeTable. kLegacyBadArgument
+// (nothing sent) when a value cannot be written. The flag is not read.
 LegacyStatus DB_API SQLDescribeProcedure(TableHandle* table, uint16_t flag,
                                          FieldList** description, ExtParamList* parameters,
                                          ErrorTextBuffer error);
@@ -139,3 +146,29 @@ LegacyStatus DB_API SQLGetIndexList(TableHandle* table, FieldList* fields, Index
                                     ErrorTextBuffer error);
 // Frees an IndexList (null accepted) and clears the pointer. kLegacyOk.
 LegacyStatus DB_API SQLFreeIndexList(IndexList** indexes, ErrorTextBuffer error);
+
+// --- Stored-procedure parameters and values ---
+
+// For a stored-procedure handle: a new FieldList with the procedure's table part and no columns
+// (SQLFreeTableDescription frees it), and one ExtParamInfo a parameter of the catalog appended to
+// `*parameters` (a new list when it is null; SQLFreeProcParameters frees it). kLegacyOk; any
+// failure (kLegacyOutOfMemory, or the connection's diagnostics) frees both, the caller's list
+// too, and clears both pointers. For a handle of another kind kLegacyOk and nothing touched.
+LegacyStatus DB_API SQLGetProcParameters(TableHandle* table, FieldList** description,
+                                         ExtParamList** parameters, ErrorTextBuffer error);
+// Frees a parameter list (null accepted) and clears the pointer. kLegacyOk.
+LegacyStatus DB_API SQLFreeProcParameters(ExtParamList** parameters, ErrorTextBuffer error);
+// A new copy of the handle's parameter values into `*values`, or, when the connection does not
+// prompt and `*values` holds an array, a new copy of that array (which stays the caller's);
+// SQLFreeParamValues frees it. kLegacyOk, or kLegacyOutOfMemory with `*values` null.
+LegacyStatus DB_API SQLGetParamValues(TableHandle* table, ParamArray** values,
+                                      ErrorTextBuffer error);
+// Frees a value array (null accepted) and clears the pointer. kLegacyOk.
+LegacyStatus DB_API SQLFreeParamValues(ParamArray** values, ErrorTextBuffer error);
+
+// --- SQL text ---
+
+// Frees and clears the display texts of a query at offsets 0, 4, 10, 14, 18, 22 and 30; for the
+// mode text "GROUPBY" also those at 26, 40 and 44, and the mode text becomes empty. kLegacyOk,
+// also for a null record. An entry without a slot in the table.
+LegacyStatus DB_API SQLFreeQueryText(SqlTextRecord* record, char* mode, ErrorTextBuffer error);

@@ -9,6 +9,47 @@ class ConnectionRecord;
 class CommandRecord;
 struct RowsetRecord;
 
+// Stored-procedure parameter values. Parameter types are the SQL type codes of ParamSqlTypes.h,
+// whose value forms they hold (not scaled by 100). Every block a record holds (its value, its
+// name, an array and its records) is on the C heap (malloc and free).
+#pragma pack(push, 1)
+
+// One parameter and its value.
+struct ParamValue {
+    uint32_t failed = 0;  // 1: construction or copying failed, and the record must be discarded
+    int16_t sqlType = 0;
+    void* value = nullptr;  // null: no value
+    char* name = nullptr;   // the parameter's name as the catalog has it ("@custid")
+    uint32_t precision = 0;
+    uint16_t scale = 0;
+    uint32_t length = 0;  // bytes at value
+    uint32_t reserved24 = 0;
+};
+
+// A procedure's values in parameter order. The array grows by one slot an append.
+struct ParamArray {
+    uint32_t failed = 0;  // 1: a copy into it failed, and it must be discarded
+    ParamValue** items = nullptr;
+    uint32_t count = 0;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(ParamValue) == 28);
+static_assert(offsetof(ParamValue, failed) == 0);
+static_assert(offsetof(ParamValue, sqlType) == 4);
+static_assert(offsetof(ParamValue, value) == 6);
+static_assert(offsetof(ParamValue, name) == 10);
+static_assert(offsetof(ParamValue, precision) == 14);
+static_assert(offsetof(ParamValue, scale) == 18);
+static_assert(offsetof(ParamValue, length) == 20);
+static_assert(offsetof(ParamValue, reserved24) == 24);
+
+static_assert(sizeof(ParamArray) == 12);
+static_assert(offsetof(ParamArray, failed) == 0);
+static_assert(offsetof(ParamArray, items) == 4);
+static_assert(offsetof(ParamArray, count) == 8);
+
 // Table kinds of a handle, as the caller passes them to the open entry.
 inline constexpr uint16_t kTableKindTable = 1;  // a table or a view
 inline constexpr uint16_t kTableKindProcedure = 2;
@@ -25,8 +66,9 @@ struct TableHandle {
     uint16_t tableKind = 0;    // kTableKindTable or kTableKindProcedure
     uint16_t dateOption = 0;   // how server dates are described, from the logon's query options
     RowsetRecord* rowset = nullptr;  // the open query's rowset, null while none is open
-    // The handle's parameter values (the stored-procedure parameter array) follow here; they are
-    // added with the stored-procedure parameters.
+    // A stored procedure's values: read from the catalog and given by the user before it is
+    // described, or taken from the caller's list; empty when opened.
+    ParamArray parameters;
 };
 
 static_assert(offsetof(TableHandle, connection) == 0);
@@ -38,3 +80,4 @@ static_assert(offsetof(TableHandle, lastStatement) == 16);
 static_assert(offsetof(TableHandle, tableKind) == 20);
 static_assert(offsetof(TableHandle, dateOption) == 22);
 static_assert(offsetof(TableHandle, rowset) == 24);
+static_assert(offsetof(TableHandle, parameters) == 28);

@@ -203,6 +203,14 @@ struct RangeValue {
     PropertyValue* upper = nullptr;
     uint16_t upperFlag = 0;
     uint32_t unused = 0;
+
+    bool hasLowerBound() const { return isBound(lower); }
+    bool hasUpperBound() const { return isBound(upper); }
+
+  private:
+    static bool isBound(const PropertyValue* bound) {
+        return bound != nullptr && bound->kind != kValueEmpty && bound->data != nullptr;
+    }
 };
 static_assert(sizeof(RangeValue) == 24);
 static_assert(offsetof(RangeValue, lower) == 4);
@@ -664,6 +672,27 @@ static_assert(offsetof(QueryDescription, parameterValues) == 56);
 static_assert(offsetof(QueryDescription, distinct) == 60);
 static_assert(offsetof(QueryDescription, fieldPairCount) == 64);
 static_assert(offsetof(QueryDescription, fieldPairs) == 68);
+
+// The user's texts around one generated clause of a query's statement.
+struct ClauseText {
+    uint32_t replace = 0;        // its low 16 bits set: the text takes the generated clause's place
+    char16_t* before = nullptr;  // written before the generated clause, or in its place
+    char16_t* after = nullptr;   // written after it
+};
+static_assert(sizeof(ClauseText) == 12);
+static_assert(offsetof(ClauseText, before) == 4);
+static_assert(offsetof(ClauseText, after) == 8);
+
+// The user's texts for the FROM, WHERE and ORDER BY clauses, reached through the build options of
+// a query.
+struct ClauseTexts {
+    ClauseText from;
+    ClauseText where;
+    ClauseText orderBy;
+};
+static_assert(sizeof(ClauseTexts) == 36);
+static_assert(offsetof(ClauseTexts, where) == 12);
+static_assert(offsetof(ClauseTexts, orderBy) == 24);
 
 // The column names of a foreign key between two tables.
 struct ForeignKeyColumns {

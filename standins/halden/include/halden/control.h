@@ -21,8 +21,15 @@ extern "C" {
 void hal_ctl_set_interfaces_file(const char* path);
 
 /* Creates the server's directory with master.db (when missing) and enters `name = directory`
-   in the interfaces file. */
+   in the interfaces file. The server's character set is 1252. */
 int32_t hal_ctl_create_server(const char* name, const char* directory);
+/* The same with the server's character set: a Windows code page (1252, 936, 65001, ...) with a
+   converter on this machine. It is kept with the server: its texts hold what the character set
+   has (what it lacks is stored as '?'), declared lengths count its bytes, upper and lower fold
+   its letters. A client sends and receives texts in its own character set
+   (HALDEN_CLIENT_CHARSET, else the platform's ANSI code page). */
+int32_t hal_ctl_create_server_with_charset(const char* name, const char* directory,
+                                           int32_t characterSet);
 
 /* Adds a login with a salted hash of its password; defaultDatabase may be null. A login with a
    default database is made a user of it by the same name (in the public group), so that it can
@@ -43,6 +50,12 @@ int32_t hal_ctl_create_database(const char* server, const char* database);
    null). */
 int32_t hal_ctl_run_sql(const char* server, const char* database, const char* sql, char* error,
                         int32_t errorLength);
+
+/* Grants every permission on every table, view and procedure the database has now (select,
+   insert, update and delete; execute) to public, as its owner does: for fixtures whose logins
+   read and write what the fixture made. Permissions are enforced for every user but an object's
+   owner and sa. */
+int32_t hal_ctl_grant_all_to_public(const char* server, const char* database);
 
 /* ---- What the server received ---- */
 

@@ -1,0 +1,18 @@
+// RowsetRecords.h - making and releasing the RowsetRecord of a table handle: the columns record
+// reading works from and the memo files of the table's long columns.
+#pragma once
+
+#include "olddb/FieldList.h"
+#include "olddb/RowsetRecord.h"
+#include "olddb/TableHandle.h"
+
+// A new record for `list`: its four query words copied, a zeroed selected-column array and a
+// memo-file array (all null) of one entry a selected column, and a zeroed key-column array of one
+// entry a key column, as the list counts them. Null when memory runs out (nothing is left
+// allocated).
+RowsetRecord* CreateRowsetRecord(const FieldList& list);
+
+// Destroys the handle's record: its memo files (their scratch files closed and gone), the
+// memo-file, selected-column and key-column arrays, the key text, the key field copy and the
+// record, and clears the handle's pointer. A null handle or one without a record is left alone.
+void ReleaseRowsetRecord(TableHandle* table);
