@@ -1,11 +1,12 @@
 // n3vhost.cpp - the command-line host: loads the driver as the report engine does and drives it:
-// which of its exports are present, and a logon to a server and off again.
+// which of its exports are present, a logon to a server and off again, and a query.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/DriverLoader.h"
 #include "host/LogonCommand.h"
+#include "host/QueryCommand.h"
 #include "platform/Module.h"
 #include "platform/TerminalFrontEnd.h"
 
@@ -20,7 +21,8 @@ std::string defaultDriverPath() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: n3vhost exports [driver]\n       %s\n", host::kLogonUsage);
+    std::fprintf(stderr, "usage: n3vhost exports [driver]\n       %s\n       %s\n",
+                 host::kLogonUsage, host::kQueryUsage);
     return 2;
 }
 
@@ -48,5 +50,7 @@ int main(int argc, char** argv) {
     if (command == "exports") return listExports(argc > 2 ? argv[2] : defaultDriverPath());
     if (command == "logon")
         return host::runLogon(std::vector<std::string>(argv + 2, argv + argc), defaultDriverPath());
+    if (command == "query")
+        return host::runQuery(std::vector<std::string>(argv + 2, argv + argc), defaultDriverPath());
     return usage();
 }

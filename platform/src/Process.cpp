@@ -3,6 +3,8 @@
 // exit status.
 #include "platform/Process.h"
 
+#include <cstdio>
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -136,6 +138,18 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     }
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     return run;
+}
+
+size_t residentMemoryBytes() {
+    // The second number of statm: the resident pages.
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    unsigned long long total = 0;
+    unsigned long long resident = 0;
+    const int read = std::fscanf(statm, "%llu %llu", &total, &resident);
+    std::fclose(statm);
+    if (read != 2) return 0;
+    return static_cast<size_t>(resident * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)));
 }
 
 }  // namespace platform

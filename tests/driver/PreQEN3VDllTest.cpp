@@ -121,7 +121,17 @@ TEST(PreQEN3VDll, BindingStoresTheLegacyDriversEntries) {
     EXPECT_EQ(table.SQLLogOffSQLServer, &::SQLLogOffSQLServer);
     EXPECT_EQ(table.SQLGetDatabaseTypes, &::SQLGetDatabaseTypes);
     EXPECT_EQ(table.SQLFreeDatabaseTypes, &::SQLFreeDatabaseTypes);
+    EXPECT_EQ(table.SQLExecuteQuery, &::SQLExecuteQuery);
+    EXPECT_EQ(table.SQLExecuteQueryEx, &::SQLExecuteQueryEx);
+    EXPECT_EQ(table.SQLCancelQuery, &::SQLCancelQuery);
+    EXPECT_EQ(table.SQLReadRecord, &::SQLReadRecord);
+    EXPECT_EQ(table.SQLReadRecordEx, &::SQLReadRecordEx);
+    EXPECT_EQ(table.SQLReadLongValue, &::SQLReadLongValue);
+    EXPECT_EQ(table.SQLFreeLongValue, &::SQLFreeLongValue);
+    EXPECT_EQ(table.SQLParseExpression, &::SQLParseExpression);
+    EXPECT_EQ(table.SQLCloseQuery, &::SQLCloseQuery);
     EXPECT_EQ(table.SQLGetThreadSafety, &::SQLGetThreadSafety);
+    EXPECT_EQ(table.SQLReadRecordByKey, &::SQLReadRecordByKey);
     EXPECT_EQ(table.SQLGetParamValues, &::SQLGetParamValues);
     EXPECT_EQ(table.SQLFreeParamValues, &::SQLFreeParamValues);
     EXPECT_EQ(table.SQLGetProcParameters, &::SQLGetProcParameters);

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DriverSession.h"
-#include "ScratchFolder.h"
+#include "SampleSession.h"
 #include "halden/control.h"
 #include "host/HostLogon.h"
 #include "platform/Process.h"
@@ -16,62 +15,20 @@
 namespace {
 
 constexpr const char16_t* kLocale = u"EN";
-const char* const kSamplePassword = "sample secret";
+using e2e::kSamplePassword;
 
-// The sample of scripts/make-sample, made with the same tool and the same steps.
-class SampleLogon : public e2e::DriverSession {
+class SampleLogon : public e2e::SampleSession {
   protected:
     void SetUp() override {
-        DriverSession::SetUp();
+        SampleSession::SetUp();
         if (HasFatalFailure()) return;
-        hal_ctl_reset();
-        interfaces_ = scratch_.write("interfaces", "");
-        hal_ctl_set_interfaces_file(interfaces_.c_str());
-        const std::string folder = (scratch_.path() / "sample").string();
-        haldenctl({"create-server", "sample", folder});
-        haldenctl({"create-database", "sample", "sales"});
-        haldenctl({"add-login", "sample", "report", "sales"}, std::string(kSamplePassword) + "\n");
-        haldenctl({"run", "sample", "sales", N3V_SAMPLE_SQL});
-
         dbLogonServer_ = entry<decltype(&DbLogonServer)>("DbLogonServer");
         dbLogoffServer_ = entry<decltype(&DbLogoffServer)>("DbLogoffServer");
         dbMatchLogonInfo_ = entry<decltype(&DbMatchLogonInfo)>("DbMatchLogonInfo");
         dbFreeLogonInfo_ = entry<decltype(&DbFreeLogonInfo)>("DbFreeLogonInfo");
         ASSERT_TRUE(dbLogonServer_ && dbLogoffServer_ && dbMatchLogonInfo_ && dbFreeLogonInfo_);
     }
-    void TearDown() override {
-        hal_ctl_reset();
-        hal_ctl_set_interfaces_file(nullptr);
-        DriverSession::TearDown();
-    }
 
-    void haldenctl(const std::vector<std::string>& arguments, const std::string& input = "") {
-        const platform::ProgramRun run = platform::runProgram(N3V_HALDENCTL, arguments, input,
-                                                              {{"HALDEN_INTERFACES", interfaces_}});
-        ASSERT_EQ(run.exitCode, 0) << arguments[0] << ": " << run.errors;
-    }
-
-    // n3vhost with the test's interfaces file.
-    platform::ProgramRun n3vhost(const std::vector<std::string>& arguments,
-                                 const std::string& input = "") const {
-        return platform::runProgram(N3V_HOST, arguments, input,
-                                    {{"HALDEN_INTERFACES", interfaces_}});
-    }
-
-    // The texts the server received on the latest connection.
-    static std::vector<std::string> commandsOfLatestConnection() {
-        std::vector<std::string> texts;
-        const int32_t id = hal_ctl_connection_count();
-        for (int32_t index = 1; index <= hal_ctl_command_count(id); ++index) {
-            char text[1024] = {};
-            hal_ctl_command_text(id, index, text, sizeof text);
-            texts.emplace_back(text);
-        }
-        return texts;
-    }
-
-    n3vtest::ScratchFolder scratch_;
-    std::string interfaces_;
     decltype(&DbLogonServer) dbLogonServer_ = nullptr;
     decltype(&DbLogoffServer) dbLogoffServer_ = nullptr;
     decltype(&DbMatchLogonInfo) dbMatchLogonInfo_ = nullptr;

@@ -185,6 +185,36 @@ TEST_F(AsyncTest, PollOverTheContextFindsEachConnection) {
               HAL_NOTHING_TO_REPORT);
 }
 
+TEST_F(AsyncTest, SendsAndFetchesCompleteAtOnceAndAreReportedAtTheNextPoll) {
+    scriptSlowQuery("select later", 300);
+    // A poll that does not wait finds each completion: nothing is left for a thread to do.
+    auto pollAtOnce = [&](int32_t expectedId) {
+        HalCommand* completed = nullptr;
+        int32_t id = 0, status = 0;
+        EXPECT_EQ(ct_poll(nullptr, connection_, 0, nullptr, &completed, &id, &status), HAL_SUCCEED);
+        EXPECT_EQ(id, expectedId);
+        return status;
+    };
+    ASSERT_EQ(
+        ct_command(command_, HAL_LANGUAGE_COMMAND, "select later", HAL_NUL_TERMINATED, HAL_UNUSED),
+        HAL_SUCCEED);
+    ASSERT_EQ(ct_send(command_), HAL_PENDING);
+    EXPECT_EQ(pollAtOnce(HAL_COMPLETED_SEND), HAL_SUCCEED);
+    // The result runs the statement: it takes its time on the connection's thread.
+    int32_t type = 0;
+    ASSERT_EQ(ct_results(command_, &type), HAL_PENDING);
+    EXPECT_EQ(ct_poll(nullptr, connection_, 0, nullptr, nullptr, nullptr, nullptr), HAL_TIMED_OUT);
+    EXPECT_EQ(waitForCompletion(connection_), HAL_SUCCEED);
+    int32_t rows = -1;
+    ASSERT_EQ(ct_fetch(command_, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows), HAL_PENDING);
+    EXPECT_EQ(pollAtOnce(HAL_COMPLETED_FETCH), HAL_SUCCEED);
+    EXPECT_EQ(rows, 1);
+    ASSERT_EQ(ct_fetch(command_, HAL_UNUSED, HAL_UNUSED, HAL_UNUSED, &rows), HAL_PENDING);
+    EXPECT_EQ(pollAtOnce(HAL_COMPLETED_FETCH), HAL_END_OF_DATA);
+    EXPECT_EQ(ct_poll(nullptr, connection_, 0, nullptr, nullptr, nullptr, nullptr),
+              HAL_NOTHING_TO_REPORT);
+}
+
 TEST_F(AsyncTest, SwitchingBackToSynchronousRunsInTheCallersThread) {
     int32_t mode = HAL_IO_SYNCHRONOUS;
     ASSERT_EQ(

@@ -1,6 +1,9 @@
 // BadInputTest.cpp - every entry point given what it cannot use: null, dropped or foreign handles,
 // null buffers, unknown codes, columns out of range, zero lengths. Each answers 0, with a client
 // message where there is a connection to hold it, and nothing crashes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,6 +283,128 @@ TEST_F(BadInputTest, DiagnosticsRefuseWithoutAddingMessages) {
     ASSERT_EQ(ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_CLIENT, 1, &message), HAL_SUCCEED);
     EXPECT_STREQ(message.text, "ct_connect(): a server name is needed.");
     EXPECT_EQ(message.number, 101);
+}
+
+// Calls that would have ended the process (an exception let out, a pointer followed) run in a
+// child: each answers its failure, and the child ends normally with no failure counted. A
+// failing call is named on the child's standard error.
+class ChildProcessBadInputTest : public HaldenTest {
+  protected:
+    static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+int failedCalls(const std::vector<BadCall>& calls) {
+    int failures = 0;
+    for (const BadCall& c : calls) {
+        if (c.call() == HAL_FAIL) continue;
+        std::fprintf(stderr, "%s did not fail\n", c.what);
+        ++failures;
+    }
+    return failures;
+}
+
+// The failures of calls with lengths beyond any buffer: each must answer 0 without reading.
+int hugeLengthFailures(HalContext* context, HalConnection* connection, HalCommand* command,
+                       HalConnection* unconnected) {
+    constexpr int32_t kHuge = 0x7fffffff;
+    HalDataFormat source{}, destination{};
+    source.datatype = HAL_DT_CHAR;
+    source.maxLength = kHuge;
+    destination.datatype = HAL_DT_INT;
+    int32_t value = 0, length = 0;
+    char user[] = "someone";
+    const std::vector<BadCall> calls = {
+        {"ct_command",
+         [&] { return ct_command(command, HAL_LANGUAGE_COMMAND, "select 1", kHuge, HAL_UNUSED); }},
+        {"ct_con_props",
+         [&] {
+             return ct_con_props(unconnected, HAL_ACTION_SET, HAL_PROP_USER, user, kHuge, nullptr);
+         }},
+        {"ct_connect", [&] { return ct_connect(unconnected, kServer, kHuge); }},
+        {"cs_convert",
+         [&] { return cs_convert(context, &source, "12", &destination, &value, &length); }},
+    };
+    int failures = failedCalls(calls);
+    HalClientMessage message{};
+    int32_t count = 0;
+    ct_diag(connection, HAL_DIAG_COUNT, HAL_MESSAGE_CLIENT, HAL_UNUSED, &count);
+    ct_diag(connection, HAL_DIAG_GET, HAL_MESSAGE_CLIENT, count, &message);
+    if (std::string(message.text).find("longer than") == std::string::npos) {
+        std::fprintf(stderr, "no message for the long command: '%s'\n", message.text);
+        ++failures;
+    }
+    return failures;
+}
+
+// The failures of calls given a context that is none (any more): each must answer 0 without
+// following the pointer, and the live context must stay usable.
+int contextFailures(const std::vector<HalContext*>& contexts, HalContext* live) {
+    HalConnection* connection = nullptr;
+    HalDataFormat format{};
+    format.datatype = HAL_DT_INT;
+    int32_t value = 7, out = 0, length = 0;
+    HalDateRecord date{};
+    HalDateTime stamp{0, 0};
+    int failures = 0;
+    for (HalContext* context : contexts) {
+        const std::vector<BadCall> calls = {
+            {"ct_init", [&] { return ct_init(context, HAL_VERSION_CURRENT); }},
+            {"ct_exit", [&] { return ct_exit(context, HAL_EXIT_FORCED); }},
+            {"ct_con_alloc", [&] { return ct_con_alloc(context, &connection); }},
+            {"ct_poll",
+             [&] { return ct_poll(context, nullptr, 0, nullptr, nullptr, nullptr, nullptr); }},
+            {"cs_convert",
+             [&] { return cs_convert(context, &format, &value, &format, &out, &length); }},
+            {"cs_dt_crack", [&] { return cs_dt_crack(context, HAL_DT_DATETIME, &stamp, &date); }},
+            {"cs_ctx_drop", [&] { return cs_ctx_drop(context); }},
+        };
+        failures += failedCalls(calls);
+    }
+    if (ct_con_alloc(live, &connection) != HAL_SUCCEED) {
+        std::fprintf(stderr, "the live context was harmed\n");
+        ++failures;
+    }
+    return failures;
+}
+
+TEST_F(ChildProcessBadInputTest, HugeLengthsAreRefusedWithAMessage) {
+    HalConnection* connection = connect();
+    HalCommand* command = newCommand(connection);
+    HalConnection* unconnected = newConnection();
+    EXPECT_EXIT(std::exit(hugeLengthFailures(context_, connection, command, unconnected)),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ChildProcessBadInputTest, GarbageAndDroppedContextsAnswerZero) {
+    HalContext* dropped = newContext();
+    ASSERT_NE(dropped, nullptr);
+    ASSERT_EQ(cs_ctx_drop(dropped), HAL_SUCCEED);
+    HalContext* fresh = newContext();  // a new context does not take the dropped one's place
+    ASSERT_NE(fresh, dropped);
+    struct Foreign {
+        char bytes[64] = {};
+    } onStack;
+    std::vector<char> onHeap(64, '\0');
+    const std::vector<HalContext*> contexts = {
+        dropped,
+        reinterpret_cast<HalContext*>(&onStack),
+        reinterpret_cast<HalContext*>(onHeap.data()),
+        reinterpret_cast<HalContext*>(reinterpret_cast<uintptr_t>(&cs_convert)),
+        reinterpret_cast<HalContext*>(reinterpret_cast<uintptr_t>(fresh) + 1),
+        reinterpret_cast<HalContext*>(uintptr_t{0xDEADBEEF}),
+    };
+    EXPECT_EXIT(std::exit(contextFailures(contexts, fresh)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(BadInputTest, MemoryRunningOutInsideACallFailsItWithAMessage) {
+    HalConnection* connection = connect();
+    HalCommand* command = newCommand(connection);
+    ASSERT_EQ(hal_ctl_fail_next_allocation(HAL_CTL_ALLOC_TEXT), 1);
+    EXPECT_EQ(ct_command(command, HAL_LANGUAGE_COMMAND, "select 1", HAL_NUL_TERMINATED, HAL_UNUSED),
+              HAL_FAIL);
+    EXPECT_EQ(lastClientText(connection), "ct_command(): no memory for the call.");
+    // The connection goes on.
+    EXPECT_EQ(rows(command, "select 1"), (Rows{{"1"}}));
 }
 
 }  // namespace

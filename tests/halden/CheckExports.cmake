@@ -14,8 +14,8 @@ set(control_entries
     hal_ctl_script hal_ctl_script_busy hal_ctl_script_column hal_ctl_script_delay
     hal_ctl_script_message hal_ctl_script_result hal_ctl_script_row hal_ctl_script_text
     hal_ctl_script_value hal_ctl_set_interfaces_file hal_ctl_set_password)
-set(services_entries cs_convert cs_ctx_alloc cs_ctx_drop cs_dt_crack hal_ctl_conversion_count
-    hal_ctl_fail_next_context)
+set(services_entries cs_convert cs_ctx_alloc cs_ctx_drop cs_ctx_live cs_dt_crack
+    hal_ctl_conversion_count hal_ctl_fail_next_context)
 
 set(without_bind ${client_entries})
 list(REMOVE_ITEM without_bind ct_bind)

@@ -244,6 +244,36 @@ TEST_F(StatementTest, AnAsynchronousStatementIsWaitedForInPolls) {
     EXPECT_EQ(commandsReceived(*connection), Texts{"select slowly"});
 }
 
+// Only an asynchronous statement whose outcome is still to be collected is pending; every
+// statement keeps its text, so the text tells nothing of it.
+TEST_F(StatementTest, AStatementIsPendingFromItsAsynchronousSendUntilItsOutcome) {
+    auto connection = connect(1);
+    ASSERT_NE(connection, nullptr);
+    CommandRecord& command = connection->Command();
+    scriptSlowQuery("select slowly", 300);
+    scriptSlowQuery("select 7", 0);
+
+    EXPECT_EQ(connection->ExecuteSql("select 7", error_, 0), kLegacyOk) << utf8(takeError());
+    EXPECT_STREQ(command.KeptText(), "select 7");
+    EXPECT_FALSE(command.StatementPending()) << "a synchronous statement is done when sent";
+
+    EXPECT_EQ(connection->ExecuteSql("select slowly", error_, 1), kLegacyStillExecuting);
+    EXPECT_TRUE(command.StatementPending());
+    EXPECT_EQ(connection->WaitForResults(error_, command.handle()), kLegacyStillExecuting);
+    EXPECT_TRUE(command.StatementPending()) << "a wait that times out keeps it pending";
+    EXPECT_EQ(waitUntilDone(*connection).back(), kLegacyOk) << utf8(takeError());
+    EXPECT_FALSE(command.StatementPending());
+
+    EXPECT_EQ(connection->ExecuteSql("select slowly", error_, 1), kLegacyStillExecuting);
+    EXPECT_EQ(command.CmdDrop(), 1);
+    EXPECT_FALSE(command.StatementPending()) << "a dropped command has nothing outstanding";
+
+    ASSERT_EQ(connection->CmdAlloc(), 1);
+    EXPECT_EQ(connection->ExecuteSql("select slowly", error_, 1), kLegacyStillExecuting);
+    EXPECT_EQ(connection->ExecuteSql("select 7", error_, 0), kLegacyOk) << utf8(takeError());
+    EXPECT_FALSE(command.StatementPending()) << "a new send replaces the pending statement";
+}
+
 TEST_F(StatementTest, ABusyWaitIsRepeatedWithResultsFirst) {
     auto connection = connect(1);
     ASSERT_NE(connection, nullptr);

@@ -33,6 +33,7 @@ int CommandRecord::CmdDrop() {
         handle_ = nullptr;
     }
     keptText_.reset();
+    statementPending_ = false;
     return dropped;
 }
 
@@ -43,6 +44,7 @@ int CommandRecord::CmdExecute(const char* sql, uint16_t asynchronous) {
 }
 
 int CommandRecord::CmdSend(uint16_t asynchronous) {
+    statementPending_ = false;
     if (handle_ == nullptr || connection_ == nullptr || keptText_ == nullptr) return 0;
     // Whatever the previous statement left unread goes first.
     const int32_t cancelled = checked(g_halCTDll.ct_cancel(nullptr, handle_, HAL_CANCEL_ALL));

@@ -94,6 +94,12 @@ class CommandRecord {
     const char* KeptText() const { return keptText_.get(); }
     // Frees the kept statement text.
     void ReleaseText() { keptText_.reset(); }
+    // A statement went out asynchronously and its outcome has not been collected yet: set when
+    // ExecuteSql answers that it still runs, cleared when WaitForResults answers anything else,
+    // by CmdDrop and by the next send. The kept text alone says nothing of it: every statement
+    // leaves its text kept.
+    bool StatementPending() const { return statementPending_; }
+    void SetStatementPending(bool pending) { statementPending_ = pending; }
     ConnectionRecord* connection() const { return connection_; }
     ClientContext* clientContext() const { return clientContext_; }
     void SetClientContext(ClientContext* context) { clientContext_ = context; }
@@ -134,6 +140,7 @@ class CommandRecord {
     ClientContext* clientContext_ = nullptr;
     ConnectionOwner* owner_ = nullptr;
     uint16_t numericText_ = 0;
+    bool statementPending_ = false;
     uint32_t longChunkAsked_ = 0;
     uint32_t longChunkBytes_ = 0;
     // The first half of a surrogate pair that ended a full UTF-16 piece of `heldColumn_`, kept

@@ -67,7 +67,8 @@ class ConnectionRecord {
     // asynchronously, or kLegacyFailed with a message. The text stays kept on the command.
     LegacyStatus ExecuteSql(const char* sql, ErrorTextBuffer error, uint16_t asynchronous);
     // Waits up to one poll for an asynchronous statement: kLegacyOk done, kLegacyStillExecuting
-    // still running, or kLegacyFailed with a message.
+    // still running, or kLegacyFailed with a message. Any answer but kLegacyStillExecuting ends
+    // the command's pending statement.
     LegacyStatus WaitForResults(ErrorTextBuffer error, HalCommand* command);
     // Attention cancel of the command: kLegacyOk, or kLegacyFailed with a message.
     LegacyStatus CancelCommand(ErrorTextBuffer error, HalCommand* command);
@@ -80,6 +81,10 @@ class ConnectionRecord {
     LegacyStatus ColumnCountOrError(uint32_t* count, ErrorTextBuffer error);
     LegacyStatus DescribeColumnOrError(int16_t column, HalDataFormat* format,
                                        ErrorTextBuffer error);
+
+    // A failure of the command seen by its caller: the diagnostics, or "SQL Command Failed" when
+    // they hold nothing. kLegacyFailed.
+    LegacyStatus ReportFailure(ErrorTextBuffer error) { return reportFailure(error); }
 
     // Every client answer of the connection and its command passes here: while the connection is
     // asynchronous, a pending answer is waited for and becomes the completion's status.
@@ -126,6 +131,8 @@ class ConnectionRecord {
     // The busy message; kLegacyFailed. Clears the last status it reports; the next wait for
     // results calls ct_results first.
     LegacyStatus reportBusy(ErrorTextBuffer error);
+    // WaitForResults without its bookkeeping of the pending statement.
+    LegacyStatus waitOnce(ErrorTextBuffer error, HalCommand* command);
     // What a completion reported by ct_poll means to WaitForResults.
     LegacyStatus completionOutcome(int32_t status, ErrorTextBuffer error);
     // Drops the command, then the client connection: no command outlives the connection it was

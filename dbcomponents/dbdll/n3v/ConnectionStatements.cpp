@@ -13,8 +13,11 @@ constexpr int32_t kResultPollMilliseconds = 100;
 
 LegacyStatus ConnectionRecord::ExecuteSql(const char* sql, ErrorTextBuffer error,
                                           uint16_t asynchronous) {
-    if (CmdAlloc() == 1 && command_.CmdExecute(sql, asynchronous) == 1)
-        return asynchronous != 0 ? kLegacyStillExecuting : kLegacyOk;
+    if (CmdAlloc() == 1 && command_.CmdExecute(sql, asynchronous) == 1) {
+        if (asynchronous == 0) return kLegacyOk;
+        command_.SetStatementPending(true);
+        return kLegacyStillExecuting;
+    }
     if (lastStatus_ != HAL_BUSY) return reportFailure(error);
     // The statement was never sent: nothing of it is outstanding.
     command_.ReleaseText();
@@ -22,6 +25,12 @@ LegacyStatus ConnectionRecord::ExecuteSql(const char* sql, ErrorTextBuffer error
 }
 
 LegacyStatus ConnectionRecord::WaitForResults(ErrorTextBuffer error, HalCommand* command) {
+    const LegacyStatus status = waitOnce(error, command);
+    if (status != kLegacyStillExecuting) command_.SetStatementPending(false);
+    return status;
+}
+
+LegacyStatus ConnectionRecord::waitOnce(ErrorTextBuffer error, HalCommand* command) {
     // The calls here are made without the pending check: a pending answer is what they wait for,
     // one poll at a time.
     if (resultsOutstanding_ != 0) {

@@ -1,4 +1,4 @@
-// LegacyHeap.cpp - malloc and free, and the allocations a test has asked to fail.
+// LegacyHeap.cpp - malloc and free, global blocks, and the allocations a test has asked to fail.
 #include "LegacyHeap.h"
 
 #include <atomic>
@@ -33,6 +33,11 @@ bool takeFailure() {
 void* HeapAllocate(size_t bytes) {
     if (takeFailure()) return nullptr;
     return std::malloc(bytes);
+}
+
+platform::GlobalHandle GlobalAllocate(uint32_t flags, size_t bytes) {
+    if (takeFailure()) return nullptr;
+    return platform::allocateGlobal(flags, bytes);
 }
 
 void HeapRelease(void* block) {

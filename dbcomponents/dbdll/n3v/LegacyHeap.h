@@ -1,5 +1,6 @@
 // LegacyHeap.h - the general heap of the legacy driver for the blocks it hands across the
-// entry-point table, with a switch by which tests make the next allocations fail.
+// entry-point table, and its global memory blocks, with a switch by which tests make the next
+// allocations fail.
 #pragma once
 
 #include <cstddef>
@@ -7,10 +8,16 @@
 #include <new>
 #include <type_traits>
 
+#include "platform/GlobalMemory.h"
+
 // A block of `bytes` bytes on the C heap, or null when memory runs out (or a test made it fail).
 void* HeapAllocate(size_t bytes);
 // Frees a block of HeapAllocate; null is ignored.
 void HeapRelease(void* block);
+
+// A new movable global memory block of `bytes` bytes with the flags given (the platform's), or
+// null when memory runs out (or a test made it fail: these count among the allocations above).
+platform::GlobalHandle GlobalAllocate(uint32_t flags, size_t bytes);
 
 // A copy of the first `length` bytes of `text` and a terminator on this heap (HeapRelease frees
 // it); null when memory runs out.

@@ -6,6 +6,7 @@
 #include "ConnectionRecord.h"
 #include "LegacyHeap.h"
 #include "ParamValues.h"
+#include "RowsetRecords.h"
 #include "olddb/LegacyEntryPoints.h"
 #include "olddb/LegacyLogonRecord.h"
 
@@ -41,6 +42,8 @@ TableHandle* CreateTableHandle(ConnectionRecord* connection, const char* name, u
 
 void DestroyTableHandle(TableHandle* table) {
     if (table == nullptr) return;
+    // A query the caller never closed goes with its table: its rowset record and memo files.
+    ReleaseRowsetRecord(table);
     HeapRelease(table->name);
     HeapRelease(table->lastStatement);
     ClearParamArray(table->parameters);

@@ -11,6 +11,6 @@
 // left allocated).
 TableHandle* CreateTableHandle(ConnectionRecord* connection, const char* name, uint16_t tableKind,
                                uint16_t dateOption);
-// Frees the handle with its name, its last statement text and its parameter values; null is
-// ignored.
+// Frees the handle with its name, its last statement text, its parameter values and the rowset
+// record of a query left open on it; null is ignored.
 void DestroyTableHandle(TableHandle* table);

@@ -11,6 +11,9 @@
 #include "olddb/LegacyTypes.h"
 #include "platform/Abi.h"
 
+// The column an empty entry's argument describes (the prototypes declare the other records).
+struct FieldDescription;
+
 // The slot of an entry the legacy driver will provide but does not yet: it stays empty, and it
 // cannot be called, until the change that builds the entry gives the slot its prototype's type.
 struct UnbuiltEntryPoint;
@@ -69,19 +72,32 @@ using SQLFreeTableListExSlot = WordsEntry<3>;
 // 16 to 23: tables and queries. Entries 20, 21 and 22 are empty.
 using SQLOpenTableSlot = decltype(&SQLOpenTable);
 using SQLCloseTableSlot = decltype(&SQLCloseTable);
-using SQLExecuteQuerySlot = UnbuiltEntry;
-using SQLExecuteQueryExSlot = UnbuiltEntry;
-using SQLExecuteQueryEx2Slot = WordsEntry<24>;
-using SQLExecuteQueryLegacySlot = WordsEntry<15>;
+using SQLExecuteQuerySlot = decltype(&SQLExecuteQuery);
+using SQLExecuteQueryExSlot = decltype(&SQLExecuteQueryEx);
+// Entry 20 takes the arguments of entry 19, its parameter list in a form of its own; entry 21
+// those of entry 18 without the sort list and the word after it.
+using SQLExecuteQueryEx2Slot = LegacyStatus(DB_API*)(
+    ConnectionRecord* connection, LegacyLogonRecord* logon, TableHandle** tables,
+    FieldList** fieldLists, void* parameters, SortList* sort, uint32_t unused, IndexList** indexes,
+    uint16_t tableCount, SelectionItem** items, uint16_t itemCount, LinkRecord** links,
+    uint16_t linkCount, int16_t execute, uint16_t layout, SqlClauseAdditions* additions,
+    SqlTextRecord* record, int16_t suppressSummaries, SummaryItem** summaries,
+    uint16_t summaryCount, GroupList* group, ExpressionItem** expressions,
+    uint16_t expressionCount, ExecuteOptions* options, ErrorTextBuffer error);
+using SQLExecuteQueryLegacySlot = LegacyStatus(DB_API*)(
+    ConnectionRecord* connection, LegacyLogonRecord* logon, TableHandle** tables,
+    FieldList** fieldLists, IndexList** indexes, uint16_t tableCount, SelectionItem** items,
+    uint16_t itemCount, LinkRecord** links, uint16_t linkCount, int16_t execute, uint16_t layout,
+    SqlClauseAdditions* additions, SqlTextRecord* record, ErrorTextBuffer error);
 using SQLReserved74Slot = ReservedEntry;
-using SQLCancelQuerySlot = UnbuiltEntry;
+using SQLCancelQuerySlot = decltype(&SQLCancelQuery);
 
 // 24 to 35: records, long values, descriptions, index lists and parameter values. Entry 31 is
 // empty.
-using SQLReadRecordSlot = UnbuiltEntry;
-using SQLReadRecordExSlot = UnbuiltEntry;
-using SQLReadLongValueSlot = UnbuiltEntry;
-using SQLFreeLongValueSlot = UnbuiltEntry;
+using SQLReadRecordSlot = decltype(&SQLReadRecord);
+using SQLReadRecordExSlot = decltype(&SQLReadRecordEx);
+using SQLReadLongValueSlot = decltype(&SQLReadLongValue);
+using SQLFreeLongValueSlot = decltype(&SQLFreeLongValue);
 using SQLDescribeTableSlot = decltype(&SQLDescribeTable);
 using SQLDescribeProcedureSlot = decltype(&SQLDescribeProcedure);
 using SQLFreeTableDescriptionSlot = decltype(&SQLFreeTableDescription);
@@ -109,8 +125,8 @@ using SQLFreeForeignKeysSlot = WordsEntry<1>;
 // 42 to 49: server functions, expressions, closing queries, table information, join types.
 using SQLGetServerFunctionsSlot = UnbuiltEntry;
 using SQLFreeServerFunctionsSlot = UnbuiltEntry;
-using SQLParseExpressionSlot = UnbuiltEntry;
-using SQLCloseQuerySlot = UnbuiltEntry;
+using SQLParseExpressionSlot = decltype(&SQLParseExpression);
+using SQLCloseQuerySlot = decltype(&SQLCloseQuery);
 using SQLGetTableInfoSlot = decltype(&SQLGetTableInfo);
 using SQLFreeTableInfoSlot = decltype(&SQLFreeTableInfo);
 using SQLGetJoinTypesSlot = UnbuiltEntry;
@@ -119,8 +135,12 @@ using SQLFreeJoinTypesSlot = UnbuiltEntry;
 // 50 to 57: thread safety, keyed reading, information strings, qualified table information,
 // index support and the calling thread's language. Entries 52, 53 and 54 are empty.
 using SQLGetThreadSafetySlot = decltype(&SQLGetThreadSafety);
-using SQLReadRecordByKeySlot = UnbuiltEntry;
-using SQLConvertKeyValueSlot = WordsEntry<6>;
+using SQLReadRecordByKeySlot = decltype(&SQLReadRecordByKey);
+// Entry 52 would write a key value of the selection into the key column's legacy form.
+using SQLConvertKeyValueSlot = LegacyStatus(DB_API*)(TableHandle* table, const void* value,
+                                                     uint32_t valueType, uint32_t bufferLength,
+                                                     FieldDescription* column, void* keyValue,
+                                                     ErrorTextBuffer error);
 using SQLGetInfoStringSlot = LegacyStatus(DB_API*)(ConnectionRecord* connection, char** text,
                                                    ErrorTextBuffer error);
 using SQLFreeInfoStringSlot = LegacyStatus(DB_API*)(char* text, ErrorTextBuffer error);

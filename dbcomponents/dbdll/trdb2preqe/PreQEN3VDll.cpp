@@ -76,6 +76,13 @@ void PreQEN3VDll::StoreEntryAddresses() {
     SQLFreeDatabaseTypes = &::SQLFreeDatabaseTypes;
     SQLOpenTable = &::SQLOpenTable;
     SQLCloseTable = &::SQLCloseTable;
+    SQLExecuteQuery = &::SQLExecuteQuery;
+    SQLExecuteQueryEx = &::SQLExecuteQueryEx;
+    SQLCancelQuery = &::SQLCancelQuery;
+    SQLReadRecord = &::SQLReadRecord;
+    SQLReadRecordEx = &::SQLReadRecordEx;
+    SQLReadLongValue = &::SQLReadLongValue;
+    SQLFreeLongValue = &::SQLFreeLongValue;
     SQLDescribeTable = &::SQLDescribeTable;
     SQLDescribeProcedure = &::SQLDescribeProcedure;
     SQLFreeTableDescription = &::SQLFreeTableDescription;
@@ -85,9 +92,12 @@ void PreQEN3VDll::StoreEntryAddresses() {
     SQLFreeParamValues = &::SQLFreeParamValues;
     SQLGetProcParameters = &::SQLGetProcParameters;
     SQLFreeProcParameters = &::SQLFreeProcParameters;
+    SQLParseExpression = &::SQLParseExpression;
+    SQLCloseQuery = &::SQLCloseQuery;
     SQLGetTableInfo = &::SQLGetTableInfo;
     SQLFreeTableInfo = &::SQLFreeTableInfo;
     SQLGetThreadSafety = &::SQLGetThreadSafety;
+    SQLReadRecordByKey = &::SQLReadRecordByKey;
     SQLGetQualifiedTableInfo = &::SQLGetQualifiedTableInfo;
     SQLGetIndexSupport = &::SQLGetIndexSupport;
     SQLSetLanguage = &::SQLSetLanguage;

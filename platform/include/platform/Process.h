@@ -1,8 +1,9 @@
 // Process.h - running another program to its end, as hosts and tests run the driver's programs:
 // its arguments, what it reads on standard input, variables of its own in its environment, and
-// what it wrote to standard output and standard error.
+// what it wrote to standard output and standard error; and the memory this process holds.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,5 +27,9 @@ PLATFORM_API ProgramRun runProgram(const std::string& program,
                                    const std::string& input = std::string(),
                                    const std::vector<std::pair<std::string, std::string>>&
                                        environment = {});
+
+// The bytes of this process's memory resident now (what a benchmark watches for growth); 0 when
+// the system does not tell.
+PLATFORM_API size_t residentMemoryBytes();
 
 }  // namespace platform

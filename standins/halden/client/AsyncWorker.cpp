@@ -50,37 +50,53 @@ void AsyncWorker::submit(Operation operation) {
     completed_ = false;
     cancelRequested_ = false;
     setState(State::Queued);
-    changed_.notify_all();
+    queued_.notify_one();
 }
 
-int32_t AsyncWorker::runInline(Operation operation) {
-    std::unique_lock<std::mutex> lock(mutex_);
+// Runs the operation in the calling thread, marked running meanwhile so that a cancel from
+// another thread interrupts it and waits for it; the lock is held again when it returns.
+int32_t AsyncWorker::runHere(std::unique_lock<std::mutex>& lock, Operation operation,
+                             OperationOutput& output) {
     operation_ = std::move(operation);
     cancelRequested_ = false;
     inlineRun_ = true;
     setState(State::Running);
     if (operation_.interrupter != nullptr) operation_.interrupter->clear();
     lock.unlock();
-    OperationOutput output;
     int32_t status = operation_.run(output);
     lock.lock();
+    inlineRun_ = false;
+    return status;
+}
+
+int32_t AsyncWorker::runInline(Operation operation) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    OperationOutput output;
+    int32_t status = runHere(lock, std::move(operation), output);
     if (cancelRequested_) status = HAL_CANCELLED;
     if (status != HAL_CANCELLED) {
         if (operation_.resultTypeOut != nullptr && status == HAL_SUCCEED)
             *operation_.resultTypeOut = output.resultType;
         if (operation_.rowsOut != nullptr) *operation_.rowsOut = output.rows;
     }
-    inlineRun_ = false;
     setState(State::Idle);
     operation_ = Operation{};
     changed_.notify_all();
     return status;
 }
 
+void AsyncWorker::completeAtOnce(Operation operation) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    completed_ = false;
+    OperationOutput output;
+    int32_t status = runHere(lock, std::move(operation), output);
+    finish(lock, status, output);
+}
+
 void AsyncWorker::threadMain() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-        changed_.wait(lock, [this] { return stopping_ || state_ == State::Queued; });
+        queued_.wait(lock, [this] { return stopping_ || state_ == State::Queued; });
         if (stopping_) return;
         setState(State::Running);
         // Cleared under the lock, so that a cancel that sees Running always interrupts this run.
@@ -161,6 +177,7 @@ void AsyncWorker::stop() {
         stopping_ = true;
         if (state_ == State::Running && operation_.interrupter != nullptr)
             operation_.interrupter->request();
+        queued_.notify_all();
         changed_.notify_all();
         // An inline run belongs to another thread; wait for it to leave.
         changed_.wait(lock, [this] { return state_ != State::Running || !inlineRun_; });

@@ -68,6 +68,10 @@ class AsyncWorker {
     void submit(Operation operation);
     // Runs the operation in the calling thread; HAL_CANCELLED when a cancel came meanwhile.
     int32_t runInline(Operation operation);
+    // Runs in the calling thread an operation of asynchronous mode that completes at once (no
+    // engine work to wait for): its completion is kept for the next poll, as the thread's would
+    // be, and the thread is not woken. The caller checked busy().
+    void completeAtOnce(Operation operation);
 
     // HAL_SUCCEED with the completion, HAL_TIMED_OUT, or HAL_NOTHING_TO_REPORT when nothing is
     // outstanding. A negative time-out other than HAL_NO_TIME_LIMIT counts as 0.
@@ -86,13 +90,19 @@ class AsyncWorker {
     enum class State { Idle, Queued, Running };
 
     void threadMain();
+    int32_t runHere(std::unique_lock<std::mutex>& lock, Operation operation,
+                    OperationOutput& output);
     void finish(std::unique_lock<std::mutex>& lock, int32_t status, const OperationOutput& output);
     void reportInto(Completion& completion);
     void setState(State state);
 
     CompletionSignal& signal_;
     mutable std::mutex mutex_;
+    // Waited on by polls and cancels: an operation completed or went idle.
     std::condition_variable changed_;
+    // Waited on by the thread alone: an operation was queued, or the worker stops. Apart from
+    // changed_, so that a completion never wakes the thread for nothing.
+    std::condition_variable queued_;
     std::thread thread_;
     State state_ = State::Idle;
     // busy() is asked on every call of the connection; it reads this without the lock.

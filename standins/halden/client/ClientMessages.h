@@ -19,5 +19,6 @@ inline constexpr Kind kServerUnreachable{202, 5};
 inline constexpr Kind kConnectionLost{203, 6};
 inline constexpr Kind kConversion{301, 2};
 inline constexpr Kind kAllocation{401, 6};
+inline constexpr Kind kInternal{402, 6};  // the library failed in a way it did not foresee
 
 }  // namespace halden::clientmessage

@@ -4,6 +4,7 @@
 #include "HalCommand.h"
 
 #include <cstring>
+#include <new>
 
 #include "HalConnection.h"
 #include "ScriptedStream.h"
@@ -58,8 +59,9 @@ bool HalCommand::readyToRun(const char* routine, int32_t& answer) {
     return true;
 }
 
-int32_t HalCommand::dispatch(int32_t id, std::function<int32_t(OperationOutput&)> run,
-                             int32_t* resultTypeOut, int32_t* rowsOut) {
+int32_t HalCommand::dispatch(int32_t id, Duration duration,
+                             std::function<int32_t(OperationOutput&)> run, int32_t* resultTypeOut,
+                             int32_t* rowsOut) {
     Operation operation;
     operation.command = this;
     operation.id = id;
@@ -68,7 +70,10 @@ int32_t HalCommand::dispatch(int32_t id, std::function<int32_t(OperationOutput&)
     operation.resultTypeOut = resultTypeOut;
     operation.rowsOut = rowsOut;
     if (!connection.asynchronous) return connection.worker.runInline(std::move(operation));
-    connection.worker.submit(std::move(operation));
+    if (duration == Duration::AtOnce)
+        connection.worker.completeAtOnce(std::move(operation));
+    else
+        connection.worker.submit(std::move(operation));
     return HAL_PENDING;
 }
 
@@ -93,6 +98,14 @@ void HalCommand::discardResults() {
 }
 
 int32_t HalCommand::setText(const void* text, int32_t length) {
+    if (length > kMaxArgumentText) {
+        connection.clientMessage("ct_command", clientmessage::kBadArgument,
+                                 "a command of " + std::to_string(length) +
+                                     " bytes is longer than the " +
+                                     std::to_string(kMaxArgumentText) + " a command may have.");
+        return HAL_FAIL;
+    }
+    if (ControlState::instance().takeAllocationFault(HAL_CTL_ALLOC_TEXT)) throw std::bad_alloc();
     std::string command;
     if (!argumentText(text, length, command) || command.empty()) {
         connection.clientMessage("ct_command", clientmessage::kBadArgument,
@@ -134,7 +147,9 @@ int32_t HalCommand::send() {
             return HAL_BUSY;
         }
     }
-    return dispatch(HAL_COMPLETED_SEND, [this](OperationOutput&) { return sendNow(); });
+    // Sending starts the batch and runs none of it: done at once.
+    return dispatch(HAL_COMPLETED_SEND, Duration::AtOnce,
+                    [this](OperationOutput&) { return sendNow(); });
 }
 
 int32_t HalCommand::sendNow() {
@@ -171,9 +186,10 @@ int32_t HalCommand::results(int32_t* resultType) {
         return HAL_FAIL;
     }
     if (takeScriptedBusy(HAL_CTL_AT_RESULTS)) return HAL_BUSY;
+    // The next result runs its statement (a query's first row with it), which may take long.
     return dispatch(
-        HAL_COMPLETED_RESULTS, [this](OperationOutput& output) { return resultsNow(output); },
-        resultType);
+        HAL_COMPLETED_RESULTS, Duration::MayTakeLong,
+        [this](OperationOutput& output) { return resultsNow(output); }, resultType);
 }
 
 int32_t HalCommand::resultsNow(OperationOutput& output) {
@@ -215,9 +231,11 @@ int32_t HalCommand::fetch(int32_t* rowsRead) {
         return HAL_FAIL;
     }
     if (takeScriptedBusy(HAL_CTL_AT_FETCH)) return HAL_BUSY;
+    // A row is the engine's next step of a statement that runs already: done at once, with no
+    // hand-off to the worker for each row.
     return dispatch(
-        HAL_COMPLETED_FETCH, [this](OperationOutput& output) { return fetchNow(output); }, nullptr,
-        rowsRead);
+        HAL_COMPLETED_FETCH, Duration::AtOnce,
+        [this](OperationOutput& output) { return fetchNow(output); }, nullptr, rowsRead);
 }
 
 int32_t HalCommand::fetchNow(OperationOutput& output) {

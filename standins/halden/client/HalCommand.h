@@ -57,8 +57,12 @@ struct HalCommand {
     bool readyToRun(const char* routine, int32_t& answer);
     // The column is one of the current row result's; otherwise false with the answer to give.
     bool isColumnOfCurrentResult(const char* routine, int32_t column, int32_t& answer);
-    // Runs an operation in the caller's thread, or hands it to the worker in asynchronous mode.
-    int32_t dispatch(int32_t id, std::function<int32_t(halden::OperationOutput&)> run,
+    // Runs an operation in the caller's thread, or in asynchronous mode hands it to the worker;
+    // an operation that completes at once runs in the caller's thread in either mode, and in
+    // asynchronous mode is reported at the next poll.
+    enum class Duration { AtOnce, MayTakeLong };
+    int32_t dispatch(int32_t id, Duration duration,
+                     std::function<int32_t(halden::OperationOutput&)> run,
                      int32_t* resultTypeOut = nullptr, int32_t* rowsOut = nullptr);
     int32_t sendNow();
     int32_t resultsNow(halden::OperationOutput& output);

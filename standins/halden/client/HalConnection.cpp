@@ -22,7 +22,7 @@ bool argumentText(const void* text, int32_t length, std::string& out) {
         out = static_cast<const char*>(text);
         return true;
     }
-    if (length < 0) return false;
+    if (length < 0 || length > kMaxArgumentText) return false;
     out.assign(static_cast<const char*>(text), static_cast<size_t>(length));
     return true;
 }

@@ -66,7 +66,11 @@ struct HalConnection final : public halden::MessageSink {
 };
 
 namespace halden {
+// The longest text a caller may hand over: a command, a property. A longer one is refused before
+// a byte of it is read.
+inline constexpr int32_t kMaxArgumentText = 16 << 20;
+
 // The text of a caller's argument: NUL-terminated for HAL_NUL_TERMINATED, else `length` bytes;
-// false for a null text or another negative length.
+// false for a null text, another negative length or one beyond kMaxArgumentText.
 bool argumentText(const void* text, int32_t length, std::string& out);
 }  // namespace halden

@@ -1,5 +1,7 @@
 // ContextRecord.h - what a HalContext is: made by the common-services library, initialised by
-// the client library, which hangs its own state on it and leaves a release for cs_ctx_drop.
+// the client library, which hangs its own state on it and leaves a release for cs_ctx_drop. A
+// context lies in a table of the common-services library's own (cs/ContextSlots.h); the client
+// library asks that library whether a pointer is a live context before it reads one.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +20,10 @@ struct HalContext {
 namespace halden {
 inline constexpr uint32_t kContextMagic = 0x48434458u;  // "HCDX"
 
-inline bool isLiveContext(const HalContext* context) {
-    return context != nullptr && context->magic == kContextMagic;
-}
+// The common-services library's export that answers 1 for a live context of its own and 0 for
+// any other pointer, which it never follows: int32_t (const HalContext*).
+inline constexpr const char* kContextCheckSymbol = "cs_ctx_live";
+using ContextCheck = int32_t (*)(const HalContext*);
 
 inline bool isSupportedVersion(int32_t version) {
     return version == HAL_VERSION_CURRENT || version == HAL_VERSION_EARLIER;

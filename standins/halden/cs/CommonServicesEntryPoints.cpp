@@ -1,12 +1,15 @@
 // CommonServicesEntryPoints.cpp - the exported cs_ functions: contexts, conversion between
 // datatypes, and taking a date-time apart.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "common/ClientCharacterSet.h"
 #include "common/ContextRecord.h"
+#include "common/EntryGuard.h"
 #include "cs/ContextFaults.h"
+#include "cs/ContextSlots.h"
 #include "cs/ConversionCounts.h"
 #include "halden/client.h"
 #include "platform/Abi.h"
@@ -19,6 +22,8 @@ using namespace halden;
 
 constexpr int32_t kDefaultNumericPrecision = 18;
 constexpr int32_t kDefaultNumericScale = 0;
+// The longest value a conversion reads: more than any value of this server takes.
+constexpr size_t kMaxConvertedLength = 64u << 20;
 
 // The length of a conversion source: the format's maximum length for variable forms, or up to
 // the terminator for NUL-terminated text.
@@ -27,7 +32,8 @@ size_t sourceLength(const HalDataFormat& format, const void* source) {
     if (fixed != 0) return fixed;
     if (format.maxLength == HAL_NUL_TERMINATED || format.format == HAL_FMT_NUL_TERMINATED) {
         size_t limit =
-            format.maxLength > 0 ? static_cast<size_t>(format.maxLength) : std::string::npos;
+            format.maxLength > 0 ? static_cast<size_t>(format.maxLength) : kMaxConvertedLength + 1;
+        limit = std::min(limit, kMaxConvertedLength + 1);
         const char* text = static_cast<const char*>(source);
         size_t length = 0;
         while (length < limit && text[length] != '\0') ++length;
@@ -63,43 +69,30 @@ int32_t failConversion(int32_t* resultLength) {
     return HAL_FAIL;
 }
 
-}  // namespace
-
-extern "C" {
-
-DB_EXPORT int32_t cs_ctx_alloc(int32_t version, HalContext** context) {
-    if (context == nullptr) return HAL_FAIL;
+int32_t allocateContext(int32_t version, HalContext** context) {
     *context = nullptr;
     if (!isSupportedVersion(version) || takeContextAllocationFault()) return HAL_FAIL;
-    auto* made = new (std::nothrow) HalContext{kContextMagic, version, nullptr, nullptr};
+    HalContext* made = takeContextSlot(version);
     if (made == nullptr) return HAL_FAIL;
     *context = made;
     return HAL_SUCCEED;
 }
 
-DB_EXPORT int32_t cs_ctx_drop(HalContext* context) {
-    if (!isLiveContext(context)) return HAL_FAIL;
-    if (context->clientState != nullptr && context->releaseClientState != nullptr)
-        context->releaseClientState(context->clientState);
-    context->magic = 0;
-    delete context;
-    return HAL_SUCCEED;
-}
-
-DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFormat,
-                             const void* source, const HalDataFormat* destinationFormat,
-                             void* destination, int32_t* resultLength) {
-    if (!isLiveContext(context) || sourceFormat == nullptr || source == nullptr ||
+int32_t convert(HalContext* context, const HalDataFormat* sourceFormat, const void* source,
+                const HalDataFormat* destinationFormat, void* destination, int32_t* resultLength) {
+    if (!isContextSlot(context) || sourceFormat == nullptr || source == nullptr ||
         destinationFormat == nullptr || destination == nullptr)
         return failConversion(resultLength);
     countConversionTo(destinationFormat->datatype);
+    // A source longer than any value here is refused before a byte of it is read.
+    size_t length = sourceLength(*sourceFormat, source);
+    if (length > kMaxConvertedLength) return failConversion(resultLength);
     // Texts of char types are in the client's character set on both sides.
     bool characters = isCharacterDatatype(sourceFormat->datatype) ||
                       isCharacterDatatype(destinationFormat->datatype);
     int32_t characterSet = characters ? clientCharacterSet() : kUtf8CharacterSet;
     Value value;
-    if (!decodeStored(sourceFormat->datatype, source, sourceLength(*sourceFormat, source), value,
-                      characterSet))
+    if (!decodeStored(sourceFormat->datatype, source, length, value, characterSet))
         return failConversion(resultLength);
     ValueTarget target = targetFor(*destinationFormat, value);
     target.codePage = characterSet;
@@ -117,9 +110,8 @@ DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFor
     return HAL_SUCCEED;
 }
 
-DB_EXPORT int32_t cs_dt_crack(HalContext* context, int32_t datatype, const void* value,
-                              HalDateRecord* date) {
-    if (!isLiveContext(context) || value == nullptr || date == nullptr) return HAL_FAIL;
+int32_t crack(HalContext* context, int32_t datatype, const void* value, HalDateRecord* date) {
+    if (!isContextSlot(context) || value == nullptr || date == nullptr) return HAL_FAIL;
     if (datatype != HAL_DT_DATETIME && datatype != HAL_DT_SMALLDATETIME) return HAL_FAIL;
     Value decoded;
     if (!decodeStored(datatype, value, fixedLengthOf(datatype), decoded)) return HAL_FAIL;
@@ -136,6 +128,40 @@ DB_EXPORT int32_t cs_dt_crack(HalContext* context, int32_t datatype, const void*
     date->second = static_cast<int32_t>(ms / 1000u % 60u);
     date->millisecond = static_cast<int32_t>(ms % 1000u);
     return HAL_SUCCEED;
+}
+
+}  // namespace
+
+extern "C" {
+
+DB_EXPORT int32_t cs_ctx_alloc(int32_t version, HalContext** context) {
+    if (context == nullptr) return HAL_FAIL;
+    return guarded(HAL_FAIL, [&] { return allocateContext(version, context); });
+}
+
+DB_EXPORT int32_t cs_ctx_drop(HalContext* context) {
+    return guarded(HAL_FAIL, [&] { return releaseContextSlot(context) ? HAL_SUCCEED : HAL_FAIL; });
+}
+
+DB_EXPORT int32_t cs_ctx_live(const HalContext* context) {
+    return guarded(0, [&] { return isContextSlot(context) ? 1 : 0; });
+}
+
+DB_EXPORT int32_t cs_convert(HalContext* context, const HalDataFormat* sourceFormat,
+                             const void* source, const HalDataFormat* destinationFormat,
+                             void* destination, int32_t* resultLength) {
+    return guarded(
+        HAL_FAIL,
+        [&] {
+            return convert(context, sourceFormat, source, destinationFormat, destination,
+                           resultLength);
+        },
+        [&](EntryFault) { failConversion(resultLength); });
+}
+
+DB_EXPORT int32_t cs_dt_crack(HalContext* context, int32_t datatype, const void* value,
+                              HalDateRecord* date) {
+    return guarded(HAL_FAIL, [&] { return crack(context, datatype, value, date); });
 }
 
 }  // extern "C"

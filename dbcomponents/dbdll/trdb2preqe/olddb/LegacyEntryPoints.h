@@ -9,13 +9,24 @@
 #include "platform/Abi.h"
 
 class ConnectionRecord;
+struct ExecuteOptions;
+struct ExpressionItem;
 struct ExtParamList;
 struct FieldList;
+struct GroupList;
 struct IndexList;
 struct LegacyLogonOptions;
 struct LegacyLogonRecord;
+struct LinkRecord;
+struct LongValueRef;
+struct OlderClauseAdditions;
+struct OlderSqlTextRecord;
 struct ParamArray;
+struct SelectionItem;
+struct SortList;
+struct SqlClauseAdditions;
 struct SqlTextRecord;
+struct SummaryItem;
 struct TableHandle;
 struct TableNameInfo;
 
@@ -172,3 +183,117 @@ LegacyStatus DB_API SQLFreeParamValues(ParamArray** values, ErrorTextBuffer erro
 // mode text "GROUPBY" also those at 26, 40 and 44, and the mode text becomes empty. kLegacyOk,
 // also for a null record. An entry without a slot in the table.
 LegacyStatus DB_API SQLFreeQueryText(SqlTextRecord* record, char* mode, ErrorTextBuffer error);
+
+// --- Running queries ---
+
+// Builds the SELECT statement of the query over `tableCount` opened tables (their FieldLists
+// mark the selected and key columns) and then, by `execute` and `layout`:
+// - execute set, layout clear: estimates the rows first when the logon's query options ask for
+//   it (the user may decline: kLegacyCancelled, nothing sent), then sends the statement on the
+//   connection's command: kLegacyOk with its first result reached, or kLegacyStillExecuting
+//   when it went out asynchronously (the caller calls again with the options' wait flag set,
+//   which collects the outcome of the pending statement and builds nothing);
+// - execute set, layout set: the display texts in `record`, a fresh command, nothing sent;
+// - execute clear, layout clear (keyed reading): each table handle keeps the statement with its
+//   key column, nothing sent; with the layout set only the display texts are made.
+// A stored procedure as the only table takes the procedure path; one among several tables
+// answers kLegacyFailed with its message. `record` is required; `options` may be null, and at
+// most its first 28 bytes are read. The indexes (one a table, or null) are read in keyed
+// reading only, the parameters on the procedure path only; `unused` is not read. Otherwise
+// kLegacyFailed with a message, kLegacyOutOfMemory, kLegacyBadArgument for a bad selection or
+// a missing argument, kLegacyNotSupported for a field the builder has no SQL form for.
+LegacyStatus DB_API SQLExecuteQueryEx(
+    ConnectionRecord* connection, LegacyLogonRecord* logon, TableHandle** tables,
+    FieldList** fieldLists, ExtParamList** parameters, SortList* sort, uint32_t unused,
+    IndexList** indexes, uint16_t tableCount, SelectionItem** items, uint16_t itemCount,
+    LinkRecord** links, uint16_t linkCount, int16_t execute, uint16_t layout,
+    SqlClauseAdditions* additions, SqlTextRecord* record, int16_t suppressSummaries,
+    SummaryItem** summaries, uint16_t summaryCount, GroupList* group, ExpressionItem** expressions,
+    uint16_t expressionCount, ExecuteOptions* options, ErrorTextBuffer error);
+// The older form: SQLExecuteQueryEx with the 36-byte clause additions and display record, the
+// procedure's values as a ParamArray (may be null), and no summaries, groups, expressions or
+// options. The display record is written back only when the answer is kLegacyOk.
+LegacyStatus DB_API SQLExecuteQuery(ConnectionRecord* connection, LegacyLogonRecord* logon,
+                                    TableHandle** tables, FieldList** fieldLists,
+                                    ParamArray** parameters, SortList* sort, uint32_t unused,
+                                    IndexList** indexes, uint16_t tableCount,
+                                    SelectionItem** items, uint16_t itemCount, LinkRecord** links,
+                                    uint16_t linkCount, int16_t execute, uint16_t layout,
+                                    OlderClauseAdditions* additions, OlderSqlTextRecord* record,
+                                    ErrorTextBuffer error);
+// Cancels what runs on the connection's command: kLegacyOk, or kLegacyFailed with a message;
+// kLegacyLogonRefused without a connection. Only the connection is read.
+LegacyStatus DB_API SQLCancelQuery(ConnectionRecord* connection, LegacyLogonRecord* logon,
+                                   TableHandle** tables, FieldList** fieldLists,
+                                   uint16_t tableCount, uint32_t unused, ErrorTextBuffer error);
+// The value type and declared length of the result of an SQL expression over the named tables
+// (each with its alias, made an alias in place; a table without alias is named alone), asked of
+// the server: kLegacyOk; kLegacyFailed with a message (also for an expression of more than one
+// column); kLegacyLogonRefused without a connected connection; kLegacyBadArgument for a missing
+// argument. The outputs are 255 and 0 until the type is known.
+LegacyStatus DB_API SQLParseExpression(ConnectionRecord* connection, const char* expression,
+                                       uint16_t tableCount, char** names, char** aliases,
+                                       uint16_t* valueType, uint16_t* length,
+                                       ErrorTextBuffer error);
+
+// --- Reading records and long values ---
+
+// Reads the table's part of the next record of the statement: the first table of the statement
+// fetches the row. Its selected columns go into `row` with one null word each (1: null; a null
+// column keeps the bytes it had), the last table's key columns into `key` and `keyNulls`, and
+// with the options' computed-values flag set the computed columns of `computed` into the
+// options' computed-values buffer and null words. kLegacyOk with `*recordRead` 1, or with 0 at
+// the end of the rows; kLegacyFailed with a message when the fetch or a long value fails;
+// kLegacyBadArgument for a long column without a memo file or a table without a written
+// statement. `*unused` becomes 0; the connection is not read.
+LegacyStatus DB_API SQLReadRecordEx(ConnectionRecord* connection, TableHandle* table, void* row,
+                                    uint16_t* nulls, void* key, uint16_t* keyNulls,
+                                    uint16_t* recordRead, uint32_t* unused,
+                                    SummaryItem** computed, uint16_t computedCount,
+                                    ExecuteOptions* options, ErrorTextBuffer error);
+// SQLReadRecordEx without computed columns.
+LegacyStatus DB_API SQLReadRecord(ConnectionRecord* connection, TableHandle* table, void* row,
+                                  uint16_t* nulls, void* key, uint16_t* keyNulls,
+                                  uint16_t* recordRead, uint32_t* unused, ErrorTextBuffer error);
+// Keyed reading: with `requery` set, first runs the table's kept statement with the condition
+// that its key column equals `keyValue` (in the key column's legacy value form; any failure
+// answers kLegacyFailed), then reads as SQLReadRecord. The key length and type are not read.
+LegacyStatus DB_API SQLReadRecordByKey(ConnectionRecord* connection, TableHandle* table,
+                                       const void* keyValue, uint32_t keyLength, uint16_t keyType,
+                                       int16_t requery, void* row, uint16_t* nulls, void* key,
+                                       uint16_t* keyNulls, uint16_t* recordRead,
+                                       ErrorTextBuffer error);
+// The long value a LongValueRef of the table's row buffer names, into `*value`: a memo as a new
+// terminated text of at most 65534 bytes that SQLFreeLongValue frees, a blob as a new movable
+// global memory block that the caller frees. kLegacyOk, with `*value` null when the value
+// cannot be read back; kLegacyOk and `*value` untouched for a reference without a memo file or
+// of length 0; kLegacyOutOfMemory with `*value` null.
+LegacyStatus DB_API SQLReadLongValue(TableHandle* table, LongValueRef* reference, void** value,
+                                     ErrorTextBuffer error);
+// Frees a memo text of SQLReadLongValue and clears the pointer; a null pointer is left alone.
+// Only the value is read. kLegacyOk.
+LegacyStatus DB_API SQLFreeLongValue(TableHandle* table, void** value, ErrorTextBuffer error);
+// Ends the table's query: its rowset record with its memo files (their scratch files gone).
+// kLegacyOk, also when there is nothing to end.
+LegacyStatus DB_API SQLCloseQuery(TableHandle* table, ErrorTextBuffer error);
+
+// Entries without a slot in the table, which nothing calls.
+// The table's record estimate in `*estimate` (1 for none, or without a rowset record). kLegacyOk.
+LegacyStatus DB_API SQLGetRecordEstimate(TableHandle* table, uint32_t* estimate,
+                                         ErrorTextBuffer error);
+// Ranged record reading, never provided: kLegacyNotSupported.
+LegacyStatus DB_API SQLReadRecordRangeEx(uintptr_t first, uintptr_t second, uintptr_t third,
+                                         uintptr_t fourth, uintptr_t fifth, uintptr_t sixth,
+                                         uintptr_t seventh, uintptr_t eighth, uintptr_t ninth,
+                                         uintptr_t tenth, ErrorTextBuffer error);
+// SQLReadRecordRangeEx with three further zero words.
+LegacyStatus DB_API SQLReadRecordRange(uintptr_t first, uintptr_t second, uintptr_t third,
+                                       uintptr_t fourth, uintptr_t fifth, uintptr_t sixth,
+                                       uintptr_t seventh, ErrorTextBuffer error);
+// Sets `*position` to 0. kLegacyOk.
+LegacyStatus DB_API SQLGetRecordPosition(uintptr_t table, uint32_t* position,
+                                         ErrorTextBuffer error);
+// Frees the heap block `*block` points to (null accepted) and clears the pointer. kLegacyOk.
+LegacyStatus DB_API SQLFreeRecordBlock(void** block, ErrorTextBuffer error);
+// Moving to a record position, never provided: kLegacyNotSupported.
+LegacyStatus DB_API SQLSetRecordPosition(uintptr_t table, ErrorTextBuffer error);

@@ -54,6 +54,9 @@ static_assert(offsetof(ParamArray, count) == 8);
 inline constexpr uint16_t kTableKindTable = 1;  // a table or a view
 inline constexpr uint16_t kTableKindProcedure = 2;
 
+// A statement without a WHERE condition of its own.
+inline constexpr uint32_t kNoStatementCondition = 0xFFFFFFFFu;
+
 // The driver interface keeps only the pointer, so the layout is the legacy driver's own; the
 // fields stay in this order, the connection first.
 struct TableHandle {
@@ -69,6 +72,11 @@ struct TableHandle {
     // A stored procedure's values: read from the catalog and given by the user before it is
     // described, or taken from the caller's list; empty when opened.
     ParamArray parameters;
+    // Where a keyed lookup adds its condition to the last statement: the start of the statement's
+    // own WHERE condition (kNoStatementCondition without one), and where its GROUP BY and ORDER BY
+    // clauses begin (its end without them). Set with the statement.
+    uint32_t lastStatementWhere = kNoStatementCondition;
+    uint32_t lastStatementTail = 0;
 };
 
 static_assert(offsetof(TableHandle, connection) == 0);
@@ -81,3 +89,5 @@ static_assert(offsetof(TableHandle, tableKind) == 20);
 static_assert(offsetof(TableHandle, dateOption) == 22);
 static_assert(offsetof(TableHandle, rowset) == 24);
 static_assert(offsetof(TableHandle, parameters) == 28);
+static_assert(offsetof(TableHandle, lastStatementWhere) == 40);
+static_assert(offsetof(TableHandle, lastStatementTail) == 44);

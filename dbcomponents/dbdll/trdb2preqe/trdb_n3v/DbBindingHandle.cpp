@@ -1,7 +1,11 @@
-// DbBindingHandle.cpp - the binding handle's life in the host's allocator.
+// DbBindingHandle.cpp - the binding handle's life in the host's allocator, and the value type
+// and length of the field it reads.
 #include "DbBindingHandle.h"
 
+#include "FieldValueForms.h"
 #include "HostMemory.h"
+#include "olddb/FieldList.h"
+#include "olddb/QueryRecords.h"
 
 DbBindingHandle::~DbBindingHandle() = default;
 
@@ -21,4 +25,14 @@ void DbBindingHandle::operator delete(void* block) noexcept {
 
 void DbBindingHandle::operator delete(void* block, const std::nothrow_t&) noexcept {
     hostFree(block);
+}
+
+FieldShape FieldShapeOf(const DbBindingHandle& binding) {
+    if (const FieldDescription* column = binding.columnEntry; column != nullptr)
+        return FieldShape{FromLegacyFieldType(column->valueType),
+                          column->bufferLength != 0 ? column->bufferLength
+                                                    : column->declaredLength};
+    if (const SummaryItem* item = binding.summaryItem; item != nullptr)
+        return FieldShape{FromLegacyFieldType(item->valueType), item->valueLength};
+    return FieldShape{};
 }

@@ -34,3 +34,12 @@ class DbBindingHandle {
     uint32_t callerBufferSize = 0;
     uint32_t callerValueType = kDbTypeNone;
 };
+
+// A bound field's value type and length: its column's (the legacy type as the host reads it; the
+// buffer length, or the declared length when that is 0), else its summary item's; none and 0 for
+// a binding with neither.
+struct FieldShape {
+    DbValueType type = kDbTypeNone;
+    uint32_t length = 0;
+};
+FieldShape FieldShapeOf(const DbBindingHandle& binding);

@@ -812,6 +812,85 @@ static_assert(offsetof(MatchLogonOptions, compareUser) == 4);
 // The flags word of the password property among the logon properties DbLogonServer hands back.
 inline constexpr uint32_t kPropertyFlagPassword = 8;
 
+// ---- Queries, rowsets and bindings ------------------------------------------------------------
+// DbExecuteQuery runs a QueryDescription and hands back a rowset, on which the host binds fields
+// (DbBindToField, DbBindToFieldEx), reads records (DbReadRecord, DbReadRecordEx) and their values
+// (DbReadFieldValue) until DbCloseRowset. One rowset lives on a server handle at a time.
+
+// The rowset of one query: its statements, buffers and reading state, the driver's until
+// DbCloseRowset.
+class DbRowsetHandle;
+
+// The user's texts around the FROM, WHERE and ORDER BY clauses of a query's statement.
+struct ClauseTexts;
+
+// How DbExecuteQuery and DbBuildCommand run a query. The size is not consulted.
+struct BuildOptions {
+    uint32_t size = sizeof(BuildOptions);
+    uint32_t handedOn = 0xFFFFFFFFu;  // handed on to the legacy driver, which does not read it
+    uint16_t wait = 0;                // non-zero: wait for a statement sent asynchronously
+    uint16_t unused10 = 0;
+    uint16_t unused12 = 0;
+    uint16_t keyedReading = 0;  // non-zero asks for keyed reading; granted with a key condition
+    ClauseTexts* clauseTexts = nullptr;  // or null
+};
+static_assert(sizeof(BuildOptions) == 20);
+static_assert(offsetof(BuildOptions, handedOn) == 4);
+static_assert(offsetof(BuildOptions, wait) == 8);
+static_assert(offsetof(BuildOptions, keyedReading) == 14);
+static_assert(offsetof(BuildOptions, clauseTexts) == 16);
+
+// A mode DbExecuteQuery accepts (it takes 2, 4 and 5 and reads the mode no further).
+inline constexpr uint32_t kQueryModeDefault = 2;
+
+// Which field of a rowset a binding reads: by its 1-based position in the query's field list, or
+// by name (a field named "Name(2)" is asked for as Name with occurrence 2).
+struct FieldRef {
+    uint32_t size = sizeof(FieldRef);
+    uint32_t mode = 0;  // kFieldRefByPosition, anything else by name
+    uint32_t position = 0;
+    const char16_t* name = nullptr;
+    uint32_t unused16 = 0;
+    uint32_t occurrence = 0;
+};
+static_assert(sizeof(FieldRef) == 24);
+static_assert(offsetof(FieldRef, mode) == 4);
+static_assert(offsetof(FieldRef, position) == 8);
+static_assert(offsetof(FieldRef, name) == 12);
+static_assert(offsetof(FieldRef, occurrence) == 20);
+
+inline constexpr uint32_t kFieldRefByPosition = 1;
+
+// A FieldRef with a buffer of the host's that DbBindToFieldEx adopts for the binding when it
+// holds the field's value in the type asked for; DbReadRecordEx then fills it with each record.
+struct FieldBindingRequest {
+    FieldRef field;
+    void* buffer = nullptr;
+    uint32_t bufferSize = 0;  // bytes; 0 adopts nothing
+    uint32_t valueType = kDbTypeNone;
+};
+static_assert(sizeof(FieldBindingRequest) == 36);
+static_assert(offsetof(FieldBindingRequest, buffer) == 24);
+static_assert(offsetof(FieldBindingRequest, bufferSize) == 28);
+static_assert(offsetof(FieldBindingRequest, valueType) == 32);
+
+// Beside a record request: with request kReadSingleRecord, a word4 of 0 asks for one record only.
+struct FetchInfo {
+    uint32_t size = sizeof(FetchInfo);
+    uint16_t word4 = 1;
+    uint16_t unused = 0;
+};
+static_assert(sizeof(FetchInfo) == 8);
+static_assert(offsetof(FetchInfo, word4) == 4);
+
+inline constexpr uint32_t kReadNextRecord = 0;
+inline constexpr uint32_t kReadSingleRecord = 1;
+
+// Who owns a value DbReadFieldValue handed over: the driver allocated it (the host frees it with
+// DbFreeFieldValue, a blob with DbFreeBlob), or it lies in the buffer the host passed.
+inline constexpr uint32_t kValueInDriverBuffer = 0;
+inline constexpr uint32_t kValueInCallerBuffer = 2;
+
 extern "C" {
 
 // Starts the driver for one host; every call with an InitializeInfo must be matched by one
@@ -881,5 +960,74 @@ DB_EXPORT DbError DB_API DbLogoffServer(DbServerHandle* server, ErrorInfoEntry**
 DB_EXPORT DbError DB_API DbMatchLogonInfo(const LogonInfo* a, const LogonInfo* b, uint32_t notRead1,
                                           uint32_t notRead2, uint32_t notRead3,
                                           const MatchLogonOptions* options, uint16_t* match);
+
+// Runs `query` on the server handle (`mode` 2, 4 or 5; the three words are not read): 0 with
+// `*rowset` the new rowset, or 300 (the server still executes; the rowset is usable) with a
+// record. 12 for a missing handle, query, options, table or place; 13 for another mode; 303 with
+// a record while a rowset is open on the handle (*rowset untouched); otherwise the failure, with
+// the rowset gone and *rowset null. The host's query is never changed.
+DB_EXPORT DbError DB_API DbExecuteQuery(DbServerHandle* server, uint32_t mode,
+                                        const QueryDescription* query,
+                                        const BuildOptions* options, uint32_t notRead1,
+                                        uint32_t notRead2, DbRowsetHandle** rowset,
+                                        uint32_t notRead3, ErrorInfoEntry** error);
+
+// Asks the server to stop the rowset's statements; the server handle may be null. 12 without a
+// rowset.
+DB_EXPORT DbError DB_API DbCancelQuery(DbServerHandle* server, DbRowsetHandle* rowset,
+                                       ErrorInfoEntry** error);
+
+// Closes the rowset's statements and deletes it (null: nothing); the server handle takes the
+// next query. Always 0; *error is never written. Bindings of the rowset must not be read after.
+DB_EXPORT DbError DB_API DbCloseRowset(DbRowsetHandle* rowset, ErrorInfoEntry** error);
+
+// Stores the key value of a new equality selection in a keyed rowset, which the next record read
+// looks up: 0; 0 for a null selection (no key stored); 13 for a sequential rowset; 12 without a
+// rowset.
+DB_EXPORT DbError DB_API DbUpdateFilter(DbRowsetHandle* rowset, const SelectionNode* selection,
+                                        ErrorInfoEntry** error);
+
+// Binds one field of the rowset: `*binding` a new binding the host frees with DbFreeFieldBinding.
+// 12 without a rowset or field, for a rowset without fields or a position outside the field list;
+// 11 for a field that has no column to read (a second field on a column already read); 10 when
+// memory runs out. An unknown name binds the first field. `error` is not used.
+DB_EXPORT DbError DB_API DbBindToField(DbRowsetHandle* rowset, const FieldRef* field,
+                                       DbBindingHandle** binding, ErrorInfoEntry** error);
+
+// DbBindToField, then adopts the request's buffer when it is large enough for the field's value
+// in the requested type, which must be the field's own (`*usingClientInfo` 1; 0 when not; not
+// written for a request without a buffer size). Memo and blob fields are never adopted.
+DB_EXPORT DbError DB_API DbBindToFieldEx(DbRowsetHandle* rowset,
+                                         const FieldBindingRequest* request,
+                                         uint16_t* usingClientInfo, DbBindingHandle** binding,
+                                         ErrorInfoEntry** error);
+
+// Moves the rowset to its next record: 0, 500 after the last. In sequential reading a single
+// record request (kReadSingleRecord with word4 0) answers 501; in keyed reading it answers 0 and
+// reads nothing. The third word is not read.
+DB_EXPORT DbError DB_API DbReadRecord(DbRowsetHandle* rowset, uint32_t request, uint32_t notRead,
+                                      const FetchInfo* info, ErrorInfoEntry** error);
+
+// DbReadRecord, then the value of each of the `count` bindings that adopted a buffer of the host's
+// into that buffer, with its null flag, value type and ownership at the same index; the entries
+// of other bindings are not written. 12 for a missing array or pointer, or a null binding (after
+// the record was read). The two pointers are not read but must not be null.
+DB_EXPORT DbError DB_API DbReadRecordEx(DbRowsetHandle* rowset, uint32_t request,
+                                        uint32_t notRead, const FetchInfo* info,
+                                        DbBindingHandle** bindings, void* notRead1,
+                                        void* notRead2, uint32_t count, uint16_t* isNull,
+                                        uint32_t* valueType, uint32_t* ownership,
+                                        ErrorInfoEntry** error);
+
+// The bound field's value in the current record, in the field's own value type (`*valueType`):
+// into the binding's adopted buffer; else into *value when `valueSize` bytes hold it (ownership
+// kValueInCallerBuffer), else into a new buffer of the driver's in *value (kValueInDriverBuffer).
+// A null value answers 0 with *isNull 1. 11 for a binding without a place to read or an adopted
+// buffer too small; 13 when long values cannot be read; 12 without a rowset or binding.
+DB_EXPORT DbError DB_API DbReadFieldValue(DbRowsetHandle* rowset, DbBindingHandle* binding,
+                                          uint32_t notRead1, uint32_t notRead2, void** value,
+                                          uint32_t valueSize, uint16_t* isNull,
+                                          uint32_t* valueType, uint32_t* ownership,
+                                          ErrorInfoEntry** error);
 
 }  // extern "C"

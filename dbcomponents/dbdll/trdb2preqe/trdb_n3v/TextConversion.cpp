@@ -27,3 +27,8 @@ std::optional<std::u16string> WideText(const char* text, uint32_t codePage) {
     wide.resize(units - 1);
     return wide;
 }
+
+MorlibKQ500::SWCharString WideString(const char* text, uint32_t codePage) {
+    const std::optional<std::u16string> wide = WideText(text, codePage);
+    return wide ? MorlibKQ500::SWCharString(wide->c_str()) : MorlibKQ500::SWCharString();
+}

@@ -121,6 +121,7 @@ int32_t hal_ctl_cancel_busy(int32_t times);
 #define HAL_CTL_ALLOC_INIT 1       /* ct_init */
 #define HAL_CTL_ALLOC_CONNECTION 2 /* ct_con_alloc */
 #define HAL_CTL_ALLOC_COMMAND 3    /* ct_cmd_alloc */
+#define HAL_CTL_ALLOC_TEXT 4       /* ct_command's copy of its text: memory runs out inside */
 int32_t hal_ctl_fail_next_allocation(int32_t kind);
 /* Exported by libhalcs.so: the next cs_ctx_alloc fails. */
 void hal_ctl_fail_next_context(void);
