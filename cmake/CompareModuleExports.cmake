@@ -6,8 +6,10 @@
 # A module is known by its file name without "lib" and extension, in any case (libtrdb_n3v.so is
 # TRDB_N3V.dll), and by its folder where builds share a name (the logging library's). What an ELF
 # module exports beyond its own marked symbols is left out: the instances of the standard
-# library's templates and the typeinfo names that default visibility exports with them. The C
-# runtime's FILE is _IO_FILE on Linux and _iobuf on Windows, in mangled names too.
+# library's templates that default visibility exports. Typeinfo objects and their names are left
+# out on both sides: ELF exports them for types no module marks (an enum thrown as an
+# exception), PE only with a marked class. The C runtime's FILE is _IO_FILE on Linux and _iobuf
+# on Windows, in mangled names too.
 cmake_minimum_required(VERSION 3.25)
 if(NOT NM)
     set(NM nm)
@@ -46,7 +48,7 @@ function(elf_exports file out)
     set(names "")
     foreach(line ${lines})
         string(REGEX REPLACE " .*" "" name "${line}")
-        if(name MATCHES "^_Z(N|NK|ZN|ZNK|TI|TS|TV|GVZN)?(St|9__gnu_cxx)" OR name MATCHES "^_ZTS")
+        if(name MATCHES "^_Z(N|NK|ZN|ZNK|TV|GVZN)?(St|9__gnu_cxx)" OR name MATCHES "^_ZT[IS]")
             continue()
         endif()
         string(REPLACE "8_IO_FILE" "6_iobuf" name "${name}")
@@ -68,7 +70,10 @@ function(pe_exports file out)
         if(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
             set(inside ON)
         elseif(inside AND line MATCHES "^[ \t]+\\[ *[0-9]+\\] (.+)$")
-            list(APPEND names "${CMAKE_MATCH_1}")
+            set(name "${CMAKE_MATCH_1}")
+            if(NOT name MATCHES "^_ZT[IS]")
+                list(APPEND names "${name}")
+            endif()
         elseif(inside)
             set(inside OFF)
         endif()

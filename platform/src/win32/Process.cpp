@@ -1,9 +1,11 @@
 // Process.cpp - runProgram over CreateProcessW: three pipes, a thread for each output that reads
 // it as it comes (so no pipe fills up while another is waited on), the input written from here,
-// then the exit code.
+// then the exit code; and the process's resident memory, its working set.
 #include "platform/Process.h"
 
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
 
 #include <thread>
 
@@ -139,6 +141,14 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     if (GetExitCodeProcess(child.hProcess, &code)) run.exitCode = static_cast<int>(code);
     CloseHandle(child.hProcess);
     return run;
+}
+
+size_t residentMemoryBytes() {
+    // The working set: the process's pages resident now.
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+    return counters.WorkingSetSize;
 }
 
 }  // namespace platform
