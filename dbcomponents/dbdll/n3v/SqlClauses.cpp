@@ -131,6 +131,24 @@ void writeEntryOperand(const QueryParts& query, const char* fieldName, const cha
     AppendColumnReference(out, AliasOf(tableAlias, aliasCharacter).c_str(), fieldName);
 }
 
+// The entries of a sort or group list, the list separator between them, each its operand and
+// then what `after` writes behind it; nothing without a list or when the first table is a stored
+// procedure.
+template <typename List, typename After>
+LegacyStatus writeEntryList(const QueryParts& query, const List* list, ClauseOutput& out,
+                            After after) {
+    if (list == nullptr || firstTableIsProcedure(query)) return kLegacyOk;
+    if (list->count > 0 && list->entries == nullptr) return kLegacyBadArgument;
+    const char aliasCharacter = AliasCharacter();
+    for (uint16_t i = 0; i < list->count; ++i) {
+        const auto& entry = list->entries[i];
+        if (i > 0) out.append(ListSeparator(query));
+        writeEntryOperand(query, entry.fieldName, entry.tableAlias, aliasCharacter, out);
+        after(entry);
+    }
+    return kLegacyOk;
+}
+
 }  // namespace
 
 LegacyStatus WriteSelectList(const QueryParts& query, ClauseOutput& out) {
@@ -204,28 +222,11 @@ LegacyStatus WriteLinks(const QueryParts& query, ClauseOutput& out) {
 }
 
 LegacyStatus WriteOrderBy(const QueryParts& query, ClauseOutput& out) {
-    const SortList* sort = query.sort;
-    if (sort == nullptr || firstTableIsProcedure(query)) return kLegacyOk;
-    if (sort->count > 0 && sort->entries == nullptr) return kLegacyBadArgument;
-    const char aliasCharacter = AliasCharacter();
-    for (uint16_t i = 0; i < sort->count; ++i) {
-        const SortEntry& entry = sort->entries[i];
-        if (i > 0) out.append(ListSeparator(query));
-        writeEntryOperand(query, entry.fieldName, entry.tableAlias, aliasCharacter, out);
+    return writeEntryList(query, query.sort, out, [&out](const SortEntry& entry) {
         out.append(entry.ascending != 0 ? " ASC" : " DESC");
-    }
-    return kLegacyOk;
+    });
 }
 
 LegacyStatus WriteGroupBy(const QueryParts& query, ClauseOutput& out) {
-    const GroupList* group = query.group;
-    if (group == nullptr || firstTableIsProcedure(query)) return kLegacyOk;
-    if (group->count > 0 && group->entries == nullptr) return kLegacyBadArgument;
-    const char aliasCharacter = AliasCharacter();
-    for (uint16_t i = 0; i < group->count; ++i) {
-        const GroupEntry& entry = group->entries[i];
-        if (i > 0) out.append(ListSeparator(query));
-        writeEntryOperand(query, entry.fieldName, entry.tableAlias, aliasCharacter, out);
-    }
-    return kLegacyOk;
+    return writeEntryList(query, query.group, out, [](const GroupEntry&) {});
 }
