@@ -18,10 +18,6 @@ namespace {
 
 constexpr const char* kExecPrefix = "EXEC ";
 
-bool isLongValue(uint16_t valueType) {
-    return valueType == kLegacyMemo || valueType == kLegacyBlob;
-}
-
 // The selected or the key fields of the list into the record's entries; a procedure's result
 // columns are its fields, so each is read at its position.
 LegacyStatus fillColumns(const FieldList& fields, RowsetRecord& record, bool keys) {
@@ -36,7 +32,7 @@ LegacyStatus fillColumns(const FieldList& fields, RowsetRecord& record, bool key
         RowsetColumn& column = columns[entry];
         FillRowsetColumn(column, field, position, keys, static_cast<uint16_t>(position + 1));
         column.declaredLength = field.declaredLength;
-        if (!keys && isLongValue(field.valueType)) {
+        if (!keys && IsLongValueType(field.valueType)) {
             record.memoFiles[entry] = new (std::nothrow) MemoFile();
             if (record.memoFiles[entry] == nullptr) return kLegacyOutOfMemory;
         }

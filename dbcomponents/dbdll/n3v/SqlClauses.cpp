@@ -19,10 +19,6 @@ constexpr uint16_t kLastLookupType = kLookupNotEqual;
 
 const char* kAggregateOpenings[] = {"", "SUM (", "AVG (", "MAX (", "MIN (", "COUNT ("};
 
-bool isLongValue(uint16_t valueType) {
-    return valueType == kLegacyMemo || valueType == kLegacyBlob;
-}
-
 // The running state of one select list.
 struct SelectListState {
     uint16_t resultColumns = 0;  // written so far, over all tables
@@ -52,7 +48,7 @@ LegacyStatus writeColumns(const FieldList& list, RowsetRecord& record, bool keys
                          list.tableKind == kTableKindProcedure
                              ? static_cast<uint16_t>(position + 1)
                              : static_cast<uint16_t>(state.resultColumns + 1));
-        if (!keys && !out.measuring() && isLongValue(field.valueType)) {
+        if (!keys && !out.measuring() && IsLongValueType(field.valueType)) {
             record.memoFiles[entry] = new (std::nothrow) MemoFile();
             if (record.memoFiles[entry] == nullptr) return kLegacyOutOfMemory;
         }
@@ -86,7 +82,8 @@ LegacyStatus writeSummaries(const QueryParts& query, SelectListState& state, Cla
         if (item == nullptr) continue;
         const uint16_t aggregate = item->aggregateKind;
         if (aggregate == kAggregateNone && item->expressionFlag == 0) continue;
-        if (aggregate > kAggregateCount || isLongValue(item->valueType)) return kLegacyNotSupported;
+        if (aggregate > kAggregateCount || IsLongValueType(item->valueType))
+            return kLegacyNotSupported;
         if (!out.empty()) out.append(ListSeparator(query));
         out.append(kAggregateOpenings[aggregate]);
         if (item->expressionFlag != 0 || (item->tableAlias == nullptr && aggregate != 0)) {
