@@ -3,12 +3,10 @@
 // copies.
 #include "SqlClauses.h"
 
-#include <new>
 #include <string>
 
 #include "LanguageModule.h"
 #include "LegacyMessages.h"
-#include "MemoFile.h"
 #include "RowsetRecords.h"
 #include "TableAliases.h"
 #include "platform/Resources.h"
@@ -36,26 +34,15 @@ void writeColumn(SelectListState& state, const char* alias, const char* column,
 // The selected columns of one table, or the key columns of the last, into its record's entries.
 LegacyStatus writeColumns(const FieldList& list, RowsetRecord& record, bool keys,
                           SelectListState& state, ClauseOutput& out) {
-    RowsetColumn* columns = keys ? record.keyColumns : record.selectedColumns;
-    const uint16_t capacity = keys ? record.keyCount : record.selectedCount;
-    uint16_t entry = 0;
-    for (uint16_t position = 0; position < list.fieldCount; ++position) {
-        const FieldDescription& field = list.fields[position];
-        if ((keys ? field.keyField : field.selected) == 0) continue;
-        if (entry >= capacity) return kLegacyBadArgument;
-        writeColumn(state, list.tablePart, field.name, out);
-        FillRowsetColumn(columns[entry], field, position, keys,
-                         list.tableKind == kTableKindProcedure
-                             ? static_cast<uint16_t>(position + 1)
-                             : static_cast<uint16_t>(state.resultColumns + 1));
-        if (!keys && !out.measuring() && IsLongValueType(field.valueType)) {
-            record.memoFiles[entry] = new (std::nothrow) MemoFile();
-            if (record.memoFiles[entry] == nullptr) return kLegacyOutOfMemory;
-        }
-        ++entry;
-        ++state.resultColumns;
-    }
-    return kLegacyOk;
+    const bool procedure = list.tableKind == kTableKindProcedure;
+    return FillRowsetColumns(
+        list, record, keys, !out.measuring(),
+        [&](const FieldDescription& field, uint16_t position, RowsetColumn& column) {
+            writeColumn(state, list.tablePart, field.name, out);
+            ++state.resultColumns;
+            FillRowsetColumn(column, field, position, keys,
+                             procedure ? static_cast<uint16_t>(position + 1) : state.resultColumns);
+        });
 }
 
 LegacyStatus writeTable(TableHandle& table, FieldList& list, bool first, bool last,
