@@ -188,12 +188,6 @@ LegacyStatus readKeyColumns(TableHandle& table, char* key, uint16_t* keyNulls) {
     return kLegacyOk;
 }
 
-bool isComputed(const SummaryItem& item) {
-    const uint16_t aggregate = item.aggregateKind;
-    const int16_t expression = item.expressionFlag;
-    return aggregate != kAggregateNone || expression != 0;
-}
-
 // The computed items of the list, in order, packed one after the other into `values`, the k-th
 // with the k-th null word. Each is read from its result column as the server describes it.
 LegacyStatus readComputedColumns(TableHandle& table, SummaryItem** items, uint16_t count,
@@ -202,7 +196,7 @@ LegacyStatus readComputedColumns(TableHandle& table, SummaryItem** items, uint16
     size_t offset = 0;
     uint16_t computed = 0;
     for (uint16_t i = 0; i < count; ++i) {
-        if (items[i] == nullptr || !isComputed(*items[i])) continue;
+        if (items[i] == nullptr || !IsComputedItem(*items[i])) continue;
         const SummaryItem& item = *items[i];
         ColumnRead column;
         column.resultColumn = item.position;

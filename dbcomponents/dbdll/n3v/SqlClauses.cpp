@@ -66,9 +66,8 @@ LegacyStatus writeSummaries(const QueryParts& query, SelectListState& state, Cla
     if (query.suppressSummaries != 0 || query.summaries == nullptr) return kLegacyOk;
     for (uint16_t i = 0; i < query.summaryCount; ++i) {
         SummaryItem* item = query.summaries[i];
-        if (item == nullptr) continue;
+        if (item == nullptr || !IsComputedItem(*item)) continue;
         const uint16_t aggregate = item->aggregateKind;
-        if (aggregate == kAggregateNone && item->expressionFlag == 0) continue;
         if (aggregate > kAggregateCount || IsLongValueType(item->valueType))
             return kLegacyNotSupported;
         if (!out.empty()) out.append(ListSeparator(query));
