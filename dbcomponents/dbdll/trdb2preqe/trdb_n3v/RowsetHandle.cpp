@@ -469,20 +469,18 @@ LegacyStatus DbRowsetHandle::execute(QueryDescription* query, const BuildOptions
                                      &records.expressionCount));
         const auto expressionCount = static_cast<uint16_t>(records.expressionCount);
         const auto summaryCount = static_cast<uint16_t>(fieldCount);
-        if (g_preQEN3VDll.SQLExecuteQueryEx2 != nullptr)
-            result = g_preQEN3VDll.SQLExecuteQueryEx2(
-                connection, logon, tableHandles.data(), descriptions.data(), &extendedParameters,
-                records.sort, 0, indexLists.data(), tableCount, records.selection.items, itemCount,
-                records.links, records.linkCount, static_cast<int16_t>(sequentialMode), layout,
-                &records.additions, record, 0, summaryItems, summaryCount, records.group,
-                records.expressions, expressionCount, &executeOptions, error);
-        else
-            result = g_preQEN3VDll.SQLExecuteQueryEx(
-                connection, logon, tableHandles.data(), descriptions.data(), &parameters,
-                records.sort, 0, indexLists.data(), tableCount, records.selection.items, itemCount,
-                records.links, records.linkCount, static_cast<int16_t>(sequentialMode), layout,
-                &records.additions, record, 0, summaryItems, summaryCount, records.group,
-                records.expressions, expressionCount, &executeOptions, error);
+        // The two entries take the same arguments but for the form of the parameter list.
+        const auto run = [&](auto entry, auto parameterList) {
+            return entry(connection, logon, tableHandles.data(), descriptions.data(), parameterList,
+                         records.sort, 0, indexLists.data(), tableCount, records.selection.items,
+                         itemCount, records.links, records.linkCount,
+                         static_cast<int16_t>(sequentialMode), layout, &records.additions, record,
+                         0, summaryItems, summaryCount, records.group, records.expressions,
+                         expressionCount, &executeOptions, error);
+        };
+        result = g_preQEN3VDll.SQLExecuteQueryEx2 != nullptr
+                     ? run(g_preQEN3VDll.SQLExecuteQueryEx2, &extendedParameters)
+                     : run(g_preQEN3VDll.SQLExecuteQueryEx, &parameters);
     } else if (g_preQEN3VDll.SQLExecuteQuery != nullptr) {
         summaryRecordsBuilt = 0;
         // The older entry reads the leading parts of both records, which they share.
