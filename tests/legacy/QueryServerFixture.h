@@ -49,6 +49,8 @@ struct RecordBuffers {
     const FieldDescription& field(const char* column) const;
     size_t selectedIndex(const char* column) const;
     size_t keyIndex(const char* column) const;
+    // The selected (or key) columns of the list before `column`.
+    size_t markedBefore(const char* column, bool keys) const;
 
     const FieldList& list;
     std::vector<char> row;
