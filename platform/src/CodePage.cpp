@@ -215,6 +215,16 @@ size_t characterLength(uint32_t codePage, const char* text) {
     return 1;
 }
 
+size_t wholeCharactersWithin(uint32_t codePage, const char* text, size_t room) {
+    if (text == nullptr) return 0;
+    size_t length = 0;
+    while (const size_t next = characterLength(codePage, text + length)) {
+        if (next > room - length) break;
+        length += next;
+    }
+    return length;
+}
+
 int maxCharSize(uint32_t codePage) {
     ConverterLease converter(codePage, Unconvertible::Stop);
     if (!converter) return 0;

@@ -40,6 +40,16 @@ RowsetRecord* CreateRowsetRecord(const FieldList& list) {
     return record;
 }
 
+void FillRowsetColumn(RowsetColumn& column, const FieldDescription& field, uint16_t position,
+                      bool key, uint16_t resultColumn) {
+    column.resultColumn = resultColumn;
+    column.fieldPosition = static_cast<uint16_t>(position + 1);
+    column.bufferOffset = key ? field.keyOffset : field.selectedOffset;
+    column.bufferLength = key ? static_cast<uint16_t>(field.declaredLength + 1) : field.bufferLength;
+    column.valueType = field.valueType;
+    column.serverDatatype = field.serverDatatype;
+}
+
 void ReleaseRowsetRecord(TableHandle* table) {
     if (table == nullptr || table->rowset == nullptr) return;
     destroyRecord(table->rowset);

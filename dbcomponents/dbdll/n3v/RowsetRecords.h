@@ -12,6 +12,12 @@
 // allocated).
 RowsetRecord* CreateRowsetRecord(const FieldList& list);
 
+// Fills `column` for the field at `position` (from 0) of its list, as result column
+// `resultColumn`: a selected entry (its selected-row offset and buffer length) or a key entry (its
+// key-row offset and declared length + 1), with the field's value type and server datatype.
+void FillRowsetColumn(RowsetColumn& column, const FieldDescription& field, uint16_t position,
+                      bool key, uint16_t resultColumn);
+
 // Destroys the handle's record: its memo files (their scratch files closed and gone), the
 // memo-file, selected-column and key-column arrays, the key text, the key field copy and the
 // record, and clears the handle's pointer. A null handle or one without a record is left alone.

@@ -48,16 +48,10 @@ LegacyStatus writeColumns(const FieldList& list, RowsetRecord& record, bool keys
         if ((keys ? field.keyField : field.selected) == 0) continue;
         if (entry >= capacity) return kLegacyBadArgument;
         writeColumn(state, list.tablePart, field.name, out);
-        RowsetColumn& column = columns[entry];
-        column.resultColumn = list.tableKind == kTableKindProcedure
-                                  ? static_cast<uint16_t>(position + 1)
-                                  : static_cast<uint16_t>(state.resultColumns + 1);
-        column.fieldPosition = static_cast<uint16_t>(position + 1);
-        column.bufferOffset = keys ? field.keyOffset : field.selectedOffset;
-        column.bufferLength =
-            keys ? static_cast<uint16_t>(field.declaredLength + 1) : field.bufferLength;
-        column.valueType = field.valueType;
-        column.serverDatatype = field.serverDatatype;
+        FillRowsetColumn(columns[entry], field, position, keys,
+                         list.tableKind == kTableKindProcedure
+                             ? static_cast<uint16_t>(position + 1)
+                             : static_cast<uint16_t>(state.resultColumns + 1));
         if (!keys && !out.measuring() && isLongValue(field.valueType)) {
             record.memoFiles[entry] = new (std::nothrow) MemoFile();
             if (record.memoFiles[entry] == nullptr) return kLegacyOutOfMemory;

@@ -56,6 +56,10 @@ PLATFORM_API bool isLeadByte(uint32_t codePage, uint8_t byte);
 // 1 for every other byte.
 PLATFORM_API size_t characterLength(uint32_t codePage, const char* text);
 
+// The bytes of the longest run of whole characters (stepped as characterLength steps) at the
+// start of `text` that fits in `room` bytes: where a bounded copy cuts; 0 for null.
+PLATFORM_API size_t wholeCharactersWithin(uint32_t codePage, const char* text, size_t room);
+
 // The longest character of the code page in bytes (1 for single-byte pages, 2 for 932, 3 for
 // UTF-8 per UTF-16 unit); 0 for an unknown code page.
 PLATFORM_API int maxCharSize(uint32_t codePage);
