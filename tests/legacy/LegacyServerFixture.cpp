@@ -15,7 +15,7 @@ void LegacyServerTest::SetUp() {
     hal_ctl_reset();
     const std::string interfaces = scratch_.write("interfaces", "");
     hal_ctl_set_interfaces_file(interfaces.c_str());
-    ASSERT_EQ(hal_ctl_create_server(kServer, (scratch_.path() / "server").c_str()), 1);
+    ASSERT_EQ(hal_ctl_create_server(kServer, (scratch_.path() / "server").string().c_str()), 1);
     ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);
     ASSERT_EQ(hal_ctl_add_login(kServer, kUser, kPassword, kDatabase), 1);
 }

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "TextConversion.h"
+#include "olddb/ValueBytes.h"
 #include "ValueText.h"
 #include "ValueTypes.h"
 #include "olddb/LegacyTypes.h"
-#include "olddb/ValueBytes.h"
 
 namespace {
 
