@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ReceivedCommands.h"
 #include "platform/CodePage.h"
 
 namespace legacytest {
@@ -54,14 +55,7 @@ std::vector<std::string> LegacyServerTest::commandsReceived(
 }
 
 std::vector<std::string> LegacyServerTest::commandsOf(int32_t id) {
-    std::vector<std::string> texts;
-    const int32_t count = hal_ctl_command_count(id);
-    for (int32_t index = 1; index <= count; ++index) {
-        char text[4096] = {};
-        hal_ctl_command_text(id, index, text, sizeof text);
-        texts.emplace_back(text);
-    }
-    return texts;
+    return n3vtest::CommandTextsOf(id);
 }
 
 std::vector<LegacyStatus> LegacyServerTest::waitUntilDone(ConnectionRecord& connection) {

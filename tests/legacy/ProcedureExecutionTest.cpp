@@ -141,13 +141,9 @@ class ProcedureExecutionTest : public QueryServerTest {
     std::vector<Note> readNotes(const TestTable& table) {
         RecordBuffers buffers(*table.list());
         std::vector<Note> notes;
-        for (int guard = 0; guard < 10; ++guard) {
-            uint16_t recordRead = 0;
-            EXPECT_EQ(read(table, buffers, recordRead), kLegacyOk) << utf8(takeError());
-            if (recordRead == 0) return notes;
-            notes.push_back({buffers.value<int32_t>("id"), bodyOf(table, buffers)});
-        }
-        ADD_FAILURE() << "no end of the rows";
+        readToEnd(table, buffers, 10, [&](const RecordBuffers& record) {
+            notes.push_back({record.value<int32_t>("id"), bodyOf(table, record)});
+        });
         return notes;
     }
     std::string bodyOf(const TestTable& table, const RecordBuffers& buffers) {

@@ -8,7 +8,6 @@
 
 #include "ConnectionRecord.h"
 #include "LegacyHeap.h"
-#include "MemoFile.h"
 #include "ProcValueSql.h"
 #include "RowsetRecords.h"
 #include "WaitCursor.h"
@@ -18,31 +17,15 @@ namespace {
 
 constexpr const char* kExecPrefix = "EXEC ";
 
-bool isLongValue(uint16_t valueType) {
-    return valueType == kLegacyMemo || valueType == kLegacyBlob;
-}
-
 // The selected or the key fields of the list into the record's entries; a procedure's result
 // columns are its fields, so each is read at its position.
 LegacyStatus fillColumns(const FieldList& fields, RowsetRecord& record, bool keys) {
-    RowsetColumn* columns = keys ? record.keyColumns : record.selectedColumns;
-    const uint16_t capacity = keys ? record.keyCount : record.selectedCount;
-    const FieldDescription* descriptions = fields.fields;
-    uint16_t entry = 0;
-    for (uint16_t position = 0; position < fields.fieldCount; ++position) {
-        const FieldDescription& field = descriptions[position];
-        if ((keys ? field.keyField : field.selected) == 0) continue;
-        if (entry >= capacity) return kLegacyBadArgument;
-        RowsetColumn& column = columns[entry];
-        FillRowsetColumn(column, field, position, keys, static_cast<uint16_t>(position + 1));
-        column.declaredLength = field.declaredLength;
-        if (!keys && isLongValue(field.valueType)) {
-            record.memoFiles[entry] = new (std::nothrow) MemoFile();
-            if (record.memoFiles[entry] == nullptr) return kLegacyOutOfMemory;
-        }
-        ++entry;
-    }
-    return kLegacyOk;
+    return FillRowsetColumns(
+        fields, record, keys, true,
+        [keys](const FieldDescription& field, uint16_t position, RowsetColumn& column) {
+            FillRowsetColumn(column, field, position, keys, static_cast<uint16_t>(position + 1));
+            column.declaredLength = field.declaredLength;
+        });
 }
 
 // The call: the name and the values, each through the one checked writer.
