@@ -60,7 +60,8 @@ std::vector<std::string> environmentWith(const ProgramSettings& settings) {
 // What poll waits at most before the deadline is looked at again: -1 without a time limit.
 int pollWait(bool limited, std::chrono::steady_clock::time_point deadline) {
     if (!limited) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+    // Rounded up: poll never ends before the deadline.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
 }
