@@ -34,8 +34,9 @@ inline std::filesystem::path builtFile(const char* path) {
 }
 
 // Copies the built program `built` into `folder` as the program `stem` with what it needs beside
-// it to start there (on Windows the DLLs it imports from its own folder, linked rather than copied
-// where the file system allows); answers the copy's path.
+// it to start there (on Windows the DLLs it imports from its own folder, copied: Wine refuses to
+// delete a link to a file that another process has loaded, so a linked folder could not be
+// emptied while other tests run); answers the copy's path.
 inline std::filesystem::path copyProgram(const std::filesystem::path& built,
                                          const std::filesystem::path& folder,
                                          const std::string& stem) {
@@ -50,10 +51,7 @@ inline std::filesystem::path copyProgram(const std::filesystem::path& built,
         const std::string file = runtime.substr(start, end - start);
         start = end + 1;
         const fs::path beside = copy.parent_path() / file;
-        if (fs::exists(beside)) continue;
-        std::error_code notLinked;
-        fs::create_hard_link(built.parent_path() / file, beside, notLinked);
-        if (notLinked) fs::copy_file(built.parent_path() / file, beside);
+        if (!fs::exists(beside)) fs::copy_file(built.parent_path() / file, beside);
     }
     return copy;
 }
