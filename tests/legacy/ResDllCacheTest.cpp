@@ -137,7 +137,9 @@ TEST_F(ResDllCacheTest, ChineseOfChinaIsLookedForWholeThenByItsLanguageThenCache
         if (c.served.empty())
             EXPECT_EQ(module, folder.owner()) << c.name;
         else
-            EXPECT_EQ(platform::moduleFileName(module), folder.path(c.served)) << c.name;
+            EXPECT_PRED2(n3vtest::sameFile, platform::moduleFileName(module),
+                         folder.path(c.served))
+                << c.name;
 
         before = loadLibraryCalls();
         EXPECT_EQ(cache.GetModule("ZH_CN "), module) << c.name;
