@@ -74,6 +74,13 @@ TEST(CodePage, EveryCodePageOpensAndConvertsAscii) {
     }
 }
 
+TEST(CodePage, EveryCodePageKeepsAsciiAndUnknownOnesDoNot) {
+    for (uint32_t codePage : kEveryCodePage)
+        EXPECT_TRUE(platform::keepsAscii(codePage)) << codePage;
+    for (uint32_t codePage : {1200u, 37u, 12345u})
+        EXPECT_FALSE(platform::keepsAscii(codePage)) << codePage;
+}
+
 TEST(CodePage, UnknownCodePagesConvertNothing) {
     for (uint32_t codePage : {1u, 437u, 1200u, 20127u, 54936u, 65000u}) {
         EXPECT_FALSE(platform::isCodePageSupported(codePage)) << codePage;

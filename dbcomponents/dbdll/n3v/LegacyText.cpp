@@ -45,9 +45,12 @@ size_t CopyTextBoundedIn(uint32_t codePage, char* destination, size_t destinatio
     if (destination == nullptr || destinationSize == 0) return 0;
     source = orEmpty(source);
     const size_t room = destinationSize - 1;
+    // Where the code page keeps ASCII, such a byte is a character of its own: no look-up.
+    const bool ascii = platform::keepsAscii(codePage);
     const char* end = source;
     while (*end != '\0') {
-        const char* next = nextCharacterIn(codePage, end);
+        const bool single = ascii && static_cast<unsigned char>(*end) < 0x80;
+        const char* next = single ? end + 1 : nextCharacterIn(codePage, end);
         if (static_cast<size_t>(next - source) > room) break;
         end = next;
     }
