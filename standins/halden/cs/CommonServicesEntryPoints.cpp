@@ -87,6 +87,14 @@ int32_t convert(HalContext* context, const HalDataFormat* sourceFormat, const vo
     // A source longer than any value here is refused before a byte of it is read.
     size_t length = sourceLength(*sourceFormat, source);
     if (length > kMaxConvertedLength) return failConversion(resultLength);
+    // Money and numbers of a few decimals to a float, as every such column of a record is read.
+    if (double number = 0.0; destinationFormat->datatype == HAL_DT_FLOAT &&
+                             destinationFormat->format != HAL_FMT_NUL_TERMINATED &&
+                             exactAsDouble(sourceFormat->datatype, source, length, number)) {
+        std::memcpy(destination, &number, sizeof number);
+        if (resultLength != nullptr) *resultLength = static_cast<int32_t>(sizeof number);
+        return HAL_SUCCEED;
+    }
     // Texts of char types are in the client's character set on both sides.
     bool characters = isCharacterDatatype(sourceFormat->datatype) ||
                       isCharacterDatatype(destinationFormat->datatype);
