@@ -255,8 +255,8 @@ int maxCharSize(uint32_t codePage) {
 }
 
 bool keepsAscii(uint32_t codePage) {
+    // A code page without a converter is learnt too: it converts nothing, so it keeps nothing.
     const uint32_t resolved = detail::resolveCodePage(codePage);
-    if (!detail::hasConverter(resolved)) return false;
     for (auto& entry : g_asciiAnswers) {
         uint32_t answer = entry.load(std::memory_order_acquire);
         if (answer == 0) {
