@@ -211,6 +211,23 @@ TEST_F(CommonServices, DateTimesCrackWithAZeroBasedMonth) {
     EXPECT_EQ(cs_dt_crack(context_, HAL_DT_DATETIME, &badTime, &date), HAL_FAIL);
 }
 
+TEST_F(CommonServices, CrackedDaysOfTheYearFollowTheCalendar) {
+    // Both sides of 1900-01-01, a leap year's end (2000), a year that is none (1900) and 1753.
+    const int32_t kFirstDays[] = {-400, 36524 - 400, -53690};
+    for (int32_t first : kFirstDays) {
+        for (int32_t days = first; days < first + 800; ++days) {
+            HalDateTime dateTime{days, 0};
+            HalDateRecord date{};
+            ASSERT_EQ(cs_dt_crack(context_, HAL_DT_DATETIME, &dateTime, &date), HAL_SUCCEED);
+            const halden::CivilDate civil = halden::civilFromDays(days);
+            EXPECT_EQ(date.dayOfYear, halden::dayOfYear(civil)) << days;
+            EXPECT_EQ(date.year * 10000 + (date.month + 1) * 100 + date.dayOfMonth,
+                      civil.year * 10000 + civil.month * 100 + civil.day)
+                << days;
+        }
+    }
+}
+
 TEST_F(CommonServices, ConversionsAreCountedByTheirDestinationDatatype) {
     const int32_t toFloats = hal_ctl_conversion_count(HAL_DT_FLOAT);
     const int32_t toText = hal_ctl_conversion_count(HAL_DT_CHAR);

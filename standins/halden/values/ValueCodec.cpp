@@ -476,18 +476,12 @@ bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out
             out = Value::ofDecimal(
                 DecimalNumber::fromScaled(readAs<HalSmallMoney>(bytes), kMoneyScale));
             return true;
-        case HAL_DT_DATETIME: {
-            HalDateTime stored = readAs<HalDateTime>(bytes);
-            if (stored.milliseconds >= kMillisecondsPerDay) return false;
-            out = Value::ofDateTime({stored.days, stored.milliseconds});
-            return true;
-        }
+        case HAL_DT_DATETIME:
         case HAL_DT_SMALLDATETIME: {
-            HalSmallDateTime stored = readAs<HalSmallDateTime>(bytes);
-            if (stored.minutes >= 24 * 60) return false;
-            out = Value::ofDateTime(
-                {stored.days, static_cast<uint32_t>(stored.minutes) * kMillisecondsPerMinute});
-            out.shortForm = true;
+            StoredDateTime dateTime;
+            if (!decodeDateTime(datatype, bytes, dateTime)) return false;
+            out = Value::ofDateTime(dateTime);
+            out.shortForm = datatype == HAL_DT_SMALLDATETIME;
             return true;
         }
         case HAL_DT_NUMERIC:
@@ -507,6 +501,20 @@ bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out
         default:
             return false;
     }
+}
+
+bool decodeDateTime(int32_t datatype, const void* bytes, StoredDateTime& out) {
+    if (datatype == HAL_DT_DATETIME) {
+        HalDateTime stored = readAs<HalDateTime>(bytes);
+        if (stored.milliseconds >= kMillisecondsPerDay) return false;
+        out = {stored.days, stored.milliseconds};
+        return true;
+    }
+    if (datatype != HAL_DT_SMALLDATETIME) return false;
+    HalSmallDateTime stored = readAs<HalSmallDateTime>(bytes);
+    if (stored.minutes >= 24 * 60) return false;
+    out = {stored.days, static_cast<uint32_t>(stored.minutes) * kMillisecondsPerMinute};
+    return true;
 }
 
 bool exactAsDouble(int32_t datatype, const void* bytes, size_t length, double& out) {
