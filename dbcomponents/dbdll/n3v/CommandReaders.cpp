@@ -120,10 +120,11 @@ bool CommandRecord::convert(int32_t datatype, const void* value, int32_t length,
                             int32_t scale, void* destination) {
     HalContext* common = context();
     if (common == nullptr) return false;
-    HalDataFormat source{};
+    // The command's two formats, zeroed once: each call sets every field it describes.
+    HalDataFormat& source = convertSource_;
     source.datatype = datatype;
     source.maxLength = length;
-    HalDataFormat target{};
+    HalDataFormat& target = convertTarget_;
     target.datatype = destinationType;
     target.format = format;
     target.maxLength = destinationLength;
