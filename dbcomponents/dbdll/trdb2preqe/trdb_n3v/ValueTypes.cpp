@@ -52,10 +52,6 @@ uint32_t BoundValueSize(DbValueType type) {
     return sizes != nullptr ? sizes->boundSize : 0;
 }
 
-bool IsFixedSizeType(DbValueType type) {
-    return type != kDbTypeString && type != kDbTypeMemo && type != kDbTypeBlob;
-}
-
 bool IsIntegerType(DbValueType type) {
     return type <= kDbTypeUInt32 || type == kDbTypeInt64 || type == kDbTypeUInt64;
 }
