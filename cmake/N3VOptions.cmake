@@ -21,13 +21,27 @@ function(n3v_target_options target)
         CXX_VISIBILITY_PRESET hidden
         C_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
+    # A Windows module exports its stdcall entries by their plain names (DbInitialize, not
+    # DbInitialize@8), as the Linux build does.
+    if(WIN32)
+        target_link_options(${target} PRIVATE -Wl,--kill-at)
+    endif()
+endfunction()
+
+# Link options that only ELF linkers know (dynamic tags, version scripts, dynamic symbols); the
+# Windows build links without them.
+function(n3v_elf_link_options target)
+    if(NOT WIN32)
+        target_link_options(${target} PRIVATE ${ARGN})
+    endif()
 endfunction()
 
 # A module that is loaded from beside its caller finds its own neighbours, and nothing else, the
 # way a library on the original system finds the files in its own folder.
+# On Windows a module loaded by path finds its neighbours in its own folder without this.
 function(n3v_origin_runpath target)
     set_target_properties(${target} PROPERTIES
         BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "$ORIGIN")
-    target_link_options(${target} PRIVATE -Wl,--enable-new-dtags)
+    n3v_elf_link_options(${target} -Wl,--enable-new-dtags)
 endfunction()

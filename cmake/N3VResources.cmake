@@ -1,7 +1,8 @@
 # N3VResources.cmake - compiled resources of a module:
 #   n3v_add_resources(<target> [FILES <resource file>...] [TRANSLATIONS <translation file>...])
-# runs the resource compiler over the files (in order, then the translations) and adds the
-# generated table, exported as N3VResourceTable, to the target. A module has one such call.
+# runs the resource compiler (N3V_RESCOMP, from platform/tools/rescompile) over the files (in
+# order, then the translations) and adds the generated table, exported as N3VResourceTable, to
+# the target. A module has one such call.
 #   n3v_driver_resource_files(<var> <part>)
 # lists the driver's own resource files of a part ("legacy": the legacy driver's strings and
 # dialogs; "messages": the driver interface's message collection), so that adding a file to
@@ -30,8 +31,8 @@ function(n3v_add_resources target)
         list(APPEND args --translation ${path})
     endforeach()
     add_custom_command(OUTPUT ${output}
-        COMMAND $<TARGET_FILE:n3vrescomp> ${args}
-        DEPENDS n3vrescomp ${inputs}
+        COMMAND ${N3V_RESCOMP} ${args}
+        DEPENDS ${N3V_RESCOMP_DEPENDS} ${inputs}
         COMMENT "Compiling the resources of ${target}"
         VERBATIM)
     target_sources(${target} PRIVATE ${output})

@@ -12,11 +12,12 @@
 
 namespace {
 
-// The driver lies in ../lib beside the folder of this program, as the build places them.
+// The driver where the build places it, relative to this program's folder (whose path the
+// system spells with '/' or '\\').
 std::string defaultDriverPath() {
     std::string program = platform::moduleFileName(nullptr);
-    std::string folder = program.substr(0, program.find_last_of('/'));
-    return folder + "/../lib/libtrdb_n3v.so";
+    std::string folder = program.substr(0, program.find_last_of("/\\") + 1);
+    return folder + N3V_DRIVER_FROM_HOST;
 }
 
 int usage() {

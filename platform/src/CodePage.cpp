@@ -248,6 +248,20 @@ size_t characterLength(uint32_t codePage, const char* text) {
     return 1;
 }
 
+size_t wholeCharactersWithin(uint32_t codePage, const char* text, size_t room) {
+    if (text == nullptr) return 0;
+    // Where the code page keeps ASCII, such a byte is a character of its own: no look-up.
+    const bool ascii = keepsAscii(codePage);
+    size_t length = 0;
+    while (text[length] != '\0') {
+        const bool single = ascii && static_cast<unsigned char>(text[length]) < 0x80;
+        const size_t next = single ? 1 : characterLength(codePage, text + length);
+        if (next > room - length) break;
+        length += next;
+    }
+    return length;
+}
+
 int maxCharSize(uint32_t codePage) {
     ConverterLease converter(codePage, Unconvertible::Stop);
     if (!converter) return 0;

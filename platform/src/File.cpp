@@ -1,9 +1,8 @@
-// File.cpp - files by handle over POSIX descriptors; a scratch file loses its name as soon as it
-// is open, which is how this platform deletes a file on close.
+// File.cpp - files by handle over the C runtime's descriptors, the same on every system; how a
+// scratch file is deleted on close is each system's own (ScratchOpen.h).
 #include "platform/File.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <set>
 
 #include "OpenFiles.h"
+#include "ScratchOpen.h"
 
 namespace platform {
 namespace detail {
@@ -53,9 +53,6 @@ uint32_t openFileCount() {
 
 namespace {
 
-// Only the owner may read or write a scratch file while it still has a name.
-constexpr mode_t kOwnerOnly = 0600;
-
 static_assert(sizeof(off_t) == sizeof(int64_t), "files are opened with 64-bit positions");
 
 int descriptor(FileHandle file) {
@@ -70,14 +67,8 @@ bool valid(FileHandle file) {
 
 FileHandle openScratchFile(const char* path) {
     if (path == nullptr || *path == '\0') return kNoFile;
-    int file;
-    do {
-        file = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly);
-    } while (file < 0 && errno == EINTR);
+    int file = detail::openScratchDescriptor(path);
     if (file < 0) return kNoFile;
-    // The open descriptor keeps the data; without a name no other opener can reach it, and the
-    // system drops it with the last descriptor, however the process ends.
-    unlink(path);
     return detail::rememberFile(file);
 }
 

@@ -7,12 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace platform {
 namespace {
-
-constexpr size_t kErrorTextBytes = 1024;
 
 std::atomic<int> g_pathFault{0};
 
@@ -56,11 +54,9 @@ int removeFile(const char* path) {
     return resultOf(unlink(path));
 }
 
+// The C library's text for the number, read in a way that is safe from any thread on every system.
 std::string errorNumberText(int errorNumber) {
-    char text[kErrorTextBytes] = {};
-    // The GNU form answers a pointer that may or may not be the buffer.
-    const char* answer = strerror_r(errorNumber, text, sizeof text);
-    return answer != nullptr ? answer : "";
+    return std::generic_category().message(errorNumber);
 }
 
 namespace test {

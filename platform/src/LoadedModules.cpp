@@ -1,7 +1,7 @@
-// LoadedModules.cpp - the loader lock, the load counts and the questions asked of the dynamic
-// loader about modules. On this loader a module's handle is its link-map entry: the program's
-// entry heads the list of every module in the process, which is how an unknown handle is told
-// from a real one without touching what it points at.
+// LoadedModules.cpp - the questions asked of the dynamic loader about modules. On this loader a
+// module's handle is its link-map entry: the program's entry heads the list of every module in
+// the process, which is how an unknown handle is told from a real one without touching what it
+// points at.
 #include "LoadedModules.h"
 
 #include <dlfcn.h>
@@ -19,12 +19,6 @@ const link_map* linkMapOf(ModuleHandle module) {
 }
 
 }  // namespace
-
-std::recursive_mutex& loaderLock() {
-    // Never destroyed: threads that exit while the process ends still take it.
-    static std::recursive_mutex* lock = new std::recursive_mutex;
-    return *lock;
-}
 
 ModuleHandle programHandle() {
     static ModuleHandle program = dlopen(nullptr, RTLD_LAZY);
@@ -106,31 +100,6 @@ void* ownSymbol(ModuleHandle module, const char* name, std::string& error) {
 ModuleEntry entryOf(ModuleHandle module) {
     std::string ignored;
     return reinterpret_cast<ModuleEntry>(ownSymbol(module, "DllMain", ignored));
-}
-
-bool LoadCounts::add(ModuleHandle module) {
-    return ++loads_[module] == 1;
-}
-
-int LoadCounts::drop(ModuleHandle module) {
-    auto it = loads_.find(module);
-    if (it == loads_.end()) return -1;
-    int left = --it->second;
-    if (left == 0) loads_.erase(it);
-    return left;
-}
-
-int LoadCounts::forget(ModuleHandle module) {
-    auto it = loads_.find(module);
-    if (it == loads_.end()) return 0;
-    int loads = it->second;
-    loads_.erase(it);
-    return loads;
-}
-
-LoadCounts& loadCounts() {
-    static LoadCounts* counts = new LoadCounts;
-    return *counts;
 }
 
 }  // namespace platform::detail

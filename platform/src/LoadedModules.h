@@ -1,6 +1,6 @@
 // LoadedModules.h - the loader's own state, shared by the module and thread-slot services: the
-// loader lock, the count of loads that loadLibrary gave each module, and what the dynamic loader
-// knows of every module in the process.
+// loader lock, the count of loads that loadLibrary gave each module (LoadCounts.cpp), and what
+// the system's loader knows of every module in the process (one backend per system).
 #pragma once
 
 #include <mutex>
@@ -23,7 +23,7 @@ ModuleHandle programHandle();
 // value is safe to ask about. Call with the loader lock held.
 bool isLoadedModule(ModuleHandle module);
 
-// The handle of the module whose link-map entry this is.
+// The handle of the module whose link-map entry this is (the dynamic loader's backend only).
 ModuleHandle handleOfLinkMap(const void* linkMap);
 
 // The module's full file name; empty for an unknown module.

@@ -2,17 +2,15 @@
 // Windows load semantics: counted loads, DllMain on the first load and the last free, and the
 // module's own folder searched first for a bare name.
 #include "platform/Module.h"
-#include "platform/ModuleTestHooks.h"
 
 #include <dlfcn.h>
 #include <link.h>
 
-#include <atomic>
-#include <cstring>
 #include <mutex>
 #include <string_view>
 
 #include "LoadedModules.h"
+#include "LoaderRecords.h"
 #include "ModuleFiles.h"
 #include "ThreadSlotRelease.h"
 
@@ -20,26 +18,6 @@ namespace platform {
 namespace {
 
 using namespace detail;
-
-// Plain bytes, so that the text survives any thread-exit code that still fails a load.
-constexpr size_t kLoadErrorSize = 1024;
-thread_local char t_loadError[kLoadErrorSize];
-
-constinit std::atomic<uint32_t> g_errorMode{0};
-constinit std::atomic<uint32_t> g_loadLibraryCalls{0};
-
-// Copies `text` into `out` (room for `size` bytes), cut to fit and terminated; answers the bytes
-// written without the terminator.
-size_t copyTerminated(std::string_view text, char* out, size_t size) {
-    size_t length = text.size() < size ? text.size() : size - 1;
-    std::memcpy(out, text.data(), length);
-    out[length] = '\0';
-    return length;
-}
-
-void setLoadError(std::string_view reason) {
-    copyTerminated(reason, t_loadError, kLoadErrorSize);
-}
 
 std::string loaderError() {
     const char* reason = dlerror();
@@ -76,11 +54,7 @@ void unload(ModuleHandle module, int loads) {
 // Not inlined: the return address must be the caller's, which tells whose folder to search.
 __attribute__((noinline)) ModuleHandle loadLibrary(const char* name) {
     const void* callerAddress = __builtin_return_address(0);
-    g_loadLibraryCalls.fetch_add(1);
-    if (name == nullptr || name[0] == '\0') {
-        setLoadError("no module name given");
-        return nullptr;
-    }
+    if (!countLoadLibraryCall(name)) return nullptr;
     std::string target = locate(mapLibraryName(name), callerAddress);
 
     std::lock_guard<std::recursive_mutex> hold(loaderLock());
@@ -114,22 +88,6 @@ bool freeLibrary(ModuleHandle module) {
     return true;
 }
 
-void* bindSymbol(ModuleHandle module, const char* name) {
-    if (module == nullptr || name == nullptr) {
-        setLoadError(module == nullptr ? "no module given" : "no symbol name given");
-        return nullptr;
-    }
-    std::lock_guard<std::recursive_mutex> hold(loaderLock());
-    if (!isLoadedModule(module)) {
-        setLoadError("not the handle of a loaded module");
-        return nullptr;
-    }
-    std::string error;
-    void* address = ownSymbol(module, name, error);
-    if (address == nullptr) setLoadError(error);
-    return address;
-}
-
 ModuleHandle moduleOfAddress(const void* address) {
     if (address == nullptr) return nullptr;
     Dl_info info;
@@ -137,30 +95,6 @@ ModuleHandle moduleOfAddress(const void* address) {
     if (dladdr1(address, &info, &linkMap, RTLD_DL_LINKMAP) == 0 || linkMap == nullptr)
         return nullptr;
     return handleOfLinkMap(linkMap);
-}
-
-std::string moduleFileName(ModuleHandle module) {
-    if (module == nullptr) return programPath();
-    std::lock_guard<std::recursive_mutex> hold(loaderLock());
-    if (!isLoadedModule(module)) return {};
-    return loadedModuleFileName(module);
-}
-
-size_t moduleFileName(ModuleHandle module, char* buffer, size_t size) {
-    if (buffer == nullptr || size == 0) return 0;
-    return copyTerminated(moduleFileName(module), buffer, size);
-}
-
-std::string lastLoadError() {
-    return t_loadError;
-}
-
-uint32_t setErrorMode(uint32_t mode) {
-    return g_errorMode.exchange(mode);
-}
-
-uint32_t test::loadLibraryCalls() {
-    return g_loadLibraryCalls.load();
 }
 
 }  // namespace platform

@@ -3,14 +3,12 @@
 // answered by a button's number or name.
 #include "platform/TerminalFrontEnd.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include "TerminalInput.h"
 #include "platform/CodePage.h"
 
 namespace platform {
@@ -57,26 +55,6 @@ std::string controlLine(const ControlState& c) {
     return line.str() + state + "\n";
 }
 
-// Switches the terminal's echo off for a scope (a password being typed).
-class HiddenInput {
-public:
-    explicit HiddenInput(std::FILE* in) : fd_(fileno(in)) {
-        if (tcgetattr(fd_, &saved_) != 0) return;
-        termios quiet = saved_;
-        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        active_ = tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
-    }
-    ~HiddenInput() {
-        if (active_) tcsetattr(fd_, TCSAFLUSH, &saved_);
-    }
-    HiddenInput(const HiddenInput&) = delete;
-    HiddenInput& operator=(const HiddenInput&) = delete;
-
-private:
-    int fd_;
-    termios saved_{};
-    bool active_ = false;
-};
 
 const char* buttonName(int button) {
     switch (button) {
@@ -112,7 +90,7 @@ bool parseNumber(const std::string& word, int& value) {
 TerminalFrontEnd::TerminalFrontEnd(std::FILE* in, std::FILE* out, bool interactive)
     : in_(in), out_(out), interactive_(interactive && in != nullptr && out != nullptr) {}
 
-TerminalFrontEnd TerminalFrontEnd::forStandardStreams() { return TerminalFrontEnd(stdin, stderr, isatty(STDIN_FILENO) == 1); }
+TerminalFrontEnd TerminalFrontEnd::forStandardStreams() { return TerminalFrontEnd(stdin, stderr, detail::standardInputIsTerminal()); }
 
 void TerminalFrontEnd::write(const std::string& text) {
     if (out_ == nullptr) return;
@@ -122,8 +100,8 @@ void TerminalFrontEnd::write(const std::string& text) {
 
 bool TerminalFrontEnd::readLine(std::string& line, bool hidden) {
     line.clear();
-    std::unique_ptr<HiddenInput> quiet;
-    if (hidden) quiet = std::make_unique<HiddenInput>(in_);
+    std::unique_ptr<detail::HiddenInput> quiet;
+    if (hidden) quiet = std::make_unique<detail::HiddenInput>(in_);
     int c = 0;
     while ((c = std::fgetc(in_)) != EOF && c != '\n') line += static_cast<char>(c);
     if (hidden) write("\n");

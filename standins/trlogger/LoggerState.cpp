@@ -2,11 +2,9 @@
 // threads may all report at once; the file is opened for appending at each record.
 #include "LoggerState.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "PosixCalls.h"
 #include "trlogger/LogFileFormat.h"
 
 namespace trlogger {
@@ -70,8 +68,9 @@ void LoggerState::write(std::initializer_list<std::string_view> fields) {
     std::lock_guard<std::mutex> hold(mutex_);
     loadOnce();
     if (settings_.logFile.empty()) return;
-    int descriptor =
-        ::open(settings_.logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Binary: the records' line ends are written as they are, with no CR added.
+    int descriptor = ::open(settings_.logFile.c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_BINARY, 0644);
     if (descriptor < 0) return;
     writeAll(descriptor, line);
     ::close(descriptor);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ValueBytes.h"
+#include "olddb/ValueBytes.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ class ServerHandleTables : public ::testing::Test {
         g_preQEN3VDll.BindEntryPoints(nullptr, errorText);
         hal_ctl_reset();
         hal_ctl_set_interfaces_file(scratch_.write("interfaces", "").c_str());
-        ASSERT_EQ(hal_ctl_create_server(kServer, (scratch_.path() / "server").c_str()), 1);
+        ASSERT_EQ(hal_ctl_create_server(kServer, (scratch_.path() / "server").string().c_str()), 1);
         ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);
         ASSERT_EQ(hal_ctl_add_login(kServer, kUser, kPassword, kDatabase), 1);
         runSql("create table orders (id int, note varchar(8))");

@@ -8,11 +8,11 @@
 
 #include "HostMemory.h"
 #include "TypedValue.h"
-#include "ValueBytes.h"
 #include "ValueConversion.h"
 #include "ValueTestSupport.h"
 #include "ValueText.h"
 #include "ValueTypes.h"
+#include "olddb/ValueBytes.h"
 #include "platform/GlobalMemory.h"
 
 namespace {

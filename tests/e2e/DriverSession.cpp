@@ -8,7 +8,7 @@ namespace e2e {
 
 void DriverSession::SetUp() {
     std::string message;
-    ASSERT_TRUE(loader_.load(N3V_DRIVER, host::DriverLoader::Mode::Lenient, message)) << message;
+    ASSERT_TRUE(loader_.load(driverFile(), host::DriverLoader::Mode::Lenient, message)) << message;
     dbInitialize_ = entry<decltype(&DbInitialize)>("DbInitialize");
     dbTerminate_ = entry<decltype(&DbTerminate)>("DbTerminate");
     isThreadSafe_ = entry<decltype(&IsThreadSafe)>("IsThreadSafe");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "DbInterface.h"
 #include "host/DriverLoader.h"
 
@@ -13,6 +15,9 @@ class DriverSession : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+
+    // The driver file SetUp loads: the built driver, unless a fixture puts a copy elsewhere.
+    virtual std::string driverFile() { return N3V_DRIVER; }
 
     // The export `name` as its prototype's type.
     template <typename Fn>

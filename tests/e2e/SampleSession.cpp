@@ -2,6 +2,7 @@
 // same steps as scripts/make-sample.
 #include "SampleSession.h"
 
+#include "ReceivedCommands.h"
 #include "halden/control.h"
 
 namespace e2e {
@@ -37,14 +38,7 @@ platform::ProgramRun SampleSession::n3vhost(const std::vector<std::string>& argu
 }
 
 std::vector<std::string> SampleSession::commandsOfLatestConnection() {
-    std::vector<std::string> texts;
-    const int32_t id = hal_ctl_connection_count();
-    for (int32_t index = 1; index <= hal_ctl_command_count(id); ++index) {
-        char text[1024] = {};
-        hal_ctl_command_text(id, index, text, sizeof text);
-        texts.emplace_back(text);
-    }
-    return texts;
+    return n3vtest::CommandTextsOf(hal_ctl_connection_count());
 }
 
 }  // namespace e2e

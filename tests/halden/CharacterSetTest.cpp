@@ -16,8 +16,9 @@ class CharacterSetTest : public HaldenTest {
     // A server of the character set with the database and login of the fixture's; the login
     // owns the table "words" (varchar(5), char(4) and univarchar(4) columns).
     void makeServer(const char* name, int32_t characterSet) {
-        ASSERT_EQ(
-            hal_ctl_create_server_with_charset(name, (directory_ / name).c_str(), characterSet), 1);
+        ASSERT_EQ(hal_ctl_create_server_with_charset(name, (directory_ / name).string().c_str(),
+                                                     characterSet),
+                  1);
         ASSERT_EQ(hal_ctl_create_database(name, kDatabase), 1);
         ASSERT_EQ(hal_ctl_add_login(name, kUser, kPassword, kDatabase), 1);
         HalCommand* command = connectTo(name, "65001");

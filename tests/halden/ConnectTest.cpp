@@ -52,7 +52,7 @@ TEST_F(ConnectTest, UnknownServerGivesAClientMessage) {
     EXPECT_EQ(messageCount(connection, HAL_MESSAGE_SERVER), 0);
 
     // A name in the interfaces file whose directory has no server in it.
-    ASSERT_EQ(hal_ctl_create_server("other", (directory_ / "other").c_str()), 1);
+    ASSERT_EQ(hal_ctl_create_server("other", (directory_ / "other").string().c_str()), 1);
     std::filesystem::remove(directory_ / "other" / "master.db");
     EXPECT_EQ(ct_connect(connection, "other", HAL_NUL_TERMINATED), HAL_FAIL);
     EXPECT_NE(lastClientText(connection).find("cannot be reached"), std::string::npos)

@@ -315,9 +315,9 @@ TEST_F(ControlTest, RefusedPropertyDeclinesAsynchronousMode) {
 
 TEST_F(ControlTest, ControlFunctionsRefuseWhatTheyCannotUse) {
     char error[64] = "untouched";
-    EXPECT_EQ(hal_ctl_create_server(nullptr, (directory_ / "x").c_str()), 0);
+    EXPECT_EQ(hal_ctl_create_server(nullptr, (directory_ / "x").string().c_str()), 0);
     EXPECT_EQ(hal_ctl_create_server("x", nullptr), 0);
-    EXPECT_EQ(hal_ctl_create_server("bad=name", (directory_ / "x").c_str()), 0);
+    EXPECT_EQ(hal_ctl_create_server("bad=name", (directory_ / "x").string().c_str()), 0);
     EXPECT_EQ(hal_ctl_add_login("nosuchserver", "a", "b", nullptr), 0);
     EXPECT_EQ(hal_ctl_add_login(kServer, nullptr, "b", nullptr), 0);
     EXPECT_EQ(hal_ctl_add_login(kServer, kUser, "again", nullptr), 0);  // the name is taken

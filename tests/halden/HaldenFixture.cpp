@@ -29,11 +29,11 @@ void HaldenTest::SetUp() {
     std::filesystem::create_directories(directory_);
     // The client library's engine and this program's own copy (for the tests of its parts) both
     // read the test's interfaces file.
-    hal_ctl_set_interfaces_file((directory_ / "interfaces").c_str());
+    hal_ctl_set_interfaces_file((directory_ / "interfaces").string().c_str());
     halden::overrideInterfacesFile((directory_ / "interfaces").string());
     clientCharacterSet_ = std::make_unique<n3vtest::ScopedVariable>(
         "HALDEN_CLIENT_CHARSET", std::to_string(kTestCharacterSet).c_str());
-    ASSERT_EQ(hal_ctl_create_server_with_charset(kServer, (directory_ / "server").c_str(),
+    ASSERT_EQ(hal_ctl_create_server_with_charset(kServer, (directory_ / "server").string().c_str(),
                                                  kTestCharacterSet),
               1);
     ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);

@@ -1,39 +1,29 @@
-// LegacyServerFixture.cpp - the test server and the driver's language folder, both under the
-// test's scratch folder, set up once the legacy attach routine has run.
+// LegacyServerFixture.cpp - the test server in the test's scratch folder, beside the driver's
+// language folder, and the connections, statements and command texts of the tests on it.
 #include "LegacyServerFixture.h"
 
 #include <algorithm>
 
-#include "n3v/LanguageStore.h"
-#include "n3v/ResDllCache.h"
+#include "ReceivedCommands.h"
 #include "platform/CodePage.h"
 
 namespace legacytest {
 
 void LegacyServerTest::SetUp() {
-    LegacyAttachTest::SetUp();
+    DriverLanguagesTest::SetUp();
     if (HasFatalFailure()) return;
     hal_ctl_reset();
     const std::string interfaces = scratch_.write("interfaces", "");
     hal_ctl_set_interfaces_file(interfaces.c_str());
-    ASSERT_EQ(hal_ctl_create_server(kServer, (scratch_.path() / "server").c_str()), 1);
+    ASSERT_EQ(hal_ctl_create_server(kServer, (scratch_.path() / "server").string().c_str()), 1);
     ASSERT_EQ(hal_ctl_create_database(kServer, kDatabase), 1);
     ASSERT_EQ(hal_ctl_add_login(kServer, kUser, kPassword, kDatabase), 1);
-
-    languages_ = std::make_unique<LanguageFolder>(scratch_.path() / "driver");
-    languages_->add("N4VSTde.so");
-    languages_->add("N4VSTzh.so");
-    g_resDllCache.Init(languages_->owner(), "N4VST");
-    g_languageStore.SetLanguage("EN");
 }
 
 void LegacyServerTest::TearDown() {
-    g_languageStore.SetLanguage("");
-    g_resDllCache.Term();
-    languages_.reset();
     hal_ctl_reset();
     hal_ctl_set_interfaces_file(nullptr);
-    LegacyAttachTest::TearDown();
+    DriverLanguagesTest::TearDown();
 }
 
 std::unique_ptr<ConnectionRecord> LegacyServerTest::connect(uint16_t asynchronous,
@@ -61,15 +51,11 @@ void LegacyServerTest::runSql(const std::string& sql, const char* server) {
 
 std::vector<std::string> LegacyServerTest::commandsReceived(
     const ConnectionRecord& connection) const {
-    std::vector<std::string> texts;
-    const int32_t id = hal_ctl_connection_id(connection.handle());
-    const int32_t count = hal_ctl_command_count(id);
-    for (int32_t index = 1; index <= count; ++index) {
-        char text[4096] = {};
-        hal_ctl_command_text(id, index, text, sizeof text);
-        texts.emplace_back(text);
-    }
-    return texts;
+    return commandsOf(hal_ctl_connection_id(connection.handle()));
+}
+
+std::vector<std::string> LegacyServerTest::commandsOf(int32_t id) {
+    return n3vtest::CommandTextsOf(id);
 }
 
 std::vector<LegacyStatus> LegacyServerTest::waitUntilDone(ConnectionRecord& connection) {

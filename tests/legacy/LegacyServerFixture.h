@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "LanguageFolder.h"
-#include "LegacyAttach.h"
-#include "ScratchFolder.h"
+#include "DriverLanguages.h"
 #include "halden/control.h"
 #include "n3v/ConnectionRecord.h"
 
@@ -26,7 +24,7 @@ inline constexpr const char* kDatabase = "sales";
 // Every asynchronous wait of a test ends within this many calls of WaitForResults (100 ms each).
 inline constexpr int kMaxWaits = 100;
 
-class LegacyServerTest : public LegacyAttachTest {
+class LegacyServerTest : public DriverLanguagesTest {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -42,14 +40,14 @@ class LegacyServerTest : public LegacyAttachTest {
     void runSql(const std::string& sql, const char* server = kServer);
     // The command texts the server received on the connection, in order.
     std::vector<std::string> commandsReceived(const ConnectionRecord& connection) const;
+    // The same of the stand-in's connection number `id` (1 the first made), which may be gone.
+    static std::vector<std::string> commandsOf(int32_t id);
     // Calls WaitForResults until it answers other than 15; the answers in order.
     std::vector<LegacyStatus> waitUntilDone(ConnectionRecord& connection);
 
     // The error buffer as text, and cleared again (as the caller does before each entry point).
     std::u16string takeError();
 
-    n3vtest::ScratchFolder scratch_;
-    std::unique_ptr<LanguageFolder> languages_;
     char16_t error_[kLogonErrorTextChars] = {};
 };
 

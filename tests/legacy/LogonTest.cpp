@@ -86,15 +86,8 @@ class LogonEntryTest : public legacytest::LegacyServerTest {
     }
 
     // The texts the server received on the latest connection made, which may be gone.
-    std::vector<std::string> commandsOfLatestConnection() const {
-        std::vector<std::string> texts;
-        const int32_t id = hal_ctl_connection_count();
-        for (int32_t index = 1; index <= hal_ctl_command_count(id); ++index) {
-            char text[4096] = {};
-            hal_ctl_command_text(id, index, text, sizeof text);
-            texts.emplace_back(text);
-        }
-        return texts;
+    static std::vector<std::string> commandsOfLatestConnection() {
+        return commandsOf(hal_ctl_connection_count());
     }
 
     // A script that types the password and presses OK.

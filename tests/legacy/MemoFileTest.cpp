@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class MemoFileTest : public ::testing::Test {
   protected:
     n3vtest::ScratchFolder scratch_;
-    n3vtest::ScopedVariable tmpdir_{"TMPDIR", scratch_.path().c_str()};
+    n3vtest::ScopedVariable tmpdir_{"TMPDIR", scratch_.path().string().c_str()};
 };
 
 std::vector<char> pattern(size_t count, char first) {
@@ -79,7 +79,7 @@ TEST_F(MemoFileTest, TheFileIsNamedMemoInTheTemporaryFolderAndGoneOnceOpen) {
 
     // A name and a folder of the caller's.
     {
-        MemoFile named("column.memo", scratch_.path().c_str());
+        MemoFile named("column.memo", scratch_.path().string().c_str());
         ASSERT_NE(named.handle(), platform::kNoFile);
         EXPECT_EQ(fs::path(named.path()), scratch_.path() / "column.memo");
         EXPECT_TRUE(fs::is_empty(scratch_.path()));
@@ -115,7 +115,7 @@ TEST_F(MemoFileTest, FindsTheLastBitmapSignatureInTheBytesAsked) {
 }
 
 TEST_F(MemoFileTest, AFileThatCannotBeMadeAnswersFalseWithZeroOutputs) {
-    n3vtest::ScopedVariable missing("TMPDIR", (scratch_.path() / "absent").c_str());
+    n3vtest::ScopedVariable missing("TMPDIR", (scratch_.path() / "absent").string().c_str());
     MemoFile memo;
     EXPECT_EQ(memo.handle(), platform::kNoFile);
     uint32_t written = 7, offset = 7, read = 7;

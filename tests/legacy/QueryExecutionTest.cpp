@@ -82,13 +82,9 @@ class QueryExecutionTest : public QueryServerTest {
     std::vector<int32_t> readIds(const TestTable& table) {
         RecordBuffers buffers(*table.list());
         std::vector<int32_t> ids;
-        for (int guard = 0; guard < 100; ++guard) {
-            uint16_t recordRead = 0;
-            EXPECT_EQ(read(table, buffers, recordRead), kLegacyOk) << utf8(takeError());
-            if (recordRead == 0) return ids;
-            ids.push_back(buffers.value<int32_t>("id"));
-        }
-        ADD_FAILURE() << "no end of the rows";
+        readToEnd(table, buffers, 100, [&ids](const RecordBuffers& record) {
+            ids.push_back(record.value<int32_t>("id"));
+        });
         return ids;
     }
 

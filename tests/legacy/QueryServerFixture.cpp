@@ -42,18 +42,16 @@ const FieldDescription& RecordBuffers::field(const char* column) const {
 }
 
 size_t RecordBuffers::selectedIndex(const char* column) const {
-    const FieldDescription* fields = list.fields;
-    size_t index = 0;
-    for (uint16_t i = 0; i < list.fieldCount && std::strcmp(fields[i].name, column) != 0; ++i)
-        if (fields[i].selected != 0) ++index;
-    return index;
+    return markedBefore(column, false);
 }
 
-size_t RecordBuffers::keyIndex(const char* column) const {
+size_t RecordBuffers::keyIndex(const char* column) const { return markedBefore(column, true); }
+
+size_t RecordBuffers::markedBefore(const char* column, bool keys) const {
     const FieldDescription* fields = list.fields;
     size_t index = 0;
     for (uint16_t i = 0; i < list.fieldCount && std::strcmp(fields[i].name, column) != 0; ++i)
-        if (fields[i].keyField != 0) ++index;
+        if ((keys ? fields[i].keyField : fields[i].selected) != 0) ++index;
     return index;
 }
 

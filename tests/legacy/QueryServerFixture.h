@@ -49,6 +49,8 @@ struct RecordBuffers {
     const FieldDescription& field(const char* column) const;
     size_t selectedIndex(const char* column) const;
     size_t keyIndex(const char* column) const;
+    // The selected (or key) columns of the list before `column`.
+    size_t markedBefore(const char* column, bool keys) const;
 
     const FieldList& list;
     std::vector<char> row;
@@ -76,6 +78,19 @@ class QueryServerTest : public LegacyServerTest {
     // query, its computed columns too, through its options.
     LegacyStatus read(const TestTable& table, RecordBuffers& buffers, uint16_t& recordRead,
                       TestQuery* computed = nullptr);
+    // Reads the table's records into `buffers` to the end of the rows, each handed to `take` as
+    // read; the test fails when they have not ended after `most` records.
+    template <typename Take>
+    void readToEnd(const TestTable& table, RecordBuffers& buffers, int most, Take take) {
+        for (int record = 0; record < most; ++record) {
+            uint16_t recordRead = 99;
+            EXPECT_EQ(read(table, buffers, recordRead), kLegacyOk) << utf8(takeError());
+            if (recordRead == 0) return;
+            EXPECT_EQ(recordRead, 1);
+            take(buffers);
+        }
+        ADD_FAILURE() << "no end of the rows";
+    }
     // The statements the server received on the connection since it was made or a table was
     // last opened on it.
     std::vector<std::string> sent() const;

@@ -50,16 +50,10 @@ class RecordReadingTest : public QueryServerTest {
         std::vector<RecordBuffers> records;
         EXPECT_EQ(execute(query), kLegacyOk) << utf8(takeError());
         const TestTable& table = *tables_.back();
-        for (int guard = 0; guard < 20; ++guard) {
-            RecordBuffers buffers(*table.list());
-            if (!records.empty()) buffers.row = records.back().row;  // one buffer, read again
-            uint16_t recordRead = 99;
-            EXPECT_EQ(read(table, buffers, recordRead), kLegacyOk) << utf8(takeError());
-            if (recordRead == 0) return records;
-            EXPECT_EQ(recordRead, 1);
-            records.push_back(buffers);
-        }
-        ADD_FAILURE() << "no end of the rows";
+        // One buffer, read again: a null keeps what the record before left.
+        RecordBuffers buffers(*table.list());
+        readToEnd(table, buffers, 20,
+                  [&records](const RecordBuffers& record) { records.push_back(record); });
         return records;
     }
 

@@ -23,6 +23,26 @@ using platform::test::loadLibraryCalls;
 
 constexpr const char* kBaseName = "N4VST";
 
+struct FolderCase {
+    const char* modulePath;
+    const char* folder;
+};
+
+// The language libraries are looked for in the folder cut from the driver's path as the system
+// spells it: '\' on Windows, '/' here, both in a path that mixes them.
+TEST(LanguageLibraryFolder, IsCutAtTheLastSeparatorOfEitherKind) {
+    const FolderCase cases[] = {
+        {"/opt/report/lib/libtrdb_n3v.so", "/opt/report/lib/"},
+        {"C:\\Program Files\\Report\\TRDB_N3V.dll", "C:\\Program Files\\Report\\"},
+        {"Z:\\work/build\\bin\\TRDB_N3V.dll", "Z:\\work/build\\bin\\"},
+        {"Z:\\work\\build/bin/TRDB_N3V.dll", "Z:\\work\\build/bin/"},
+        {"C:\\TRDB_N3V.dll", "C:\\"},
+        {"TRDB_N3V.dll", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FolderOfModulePath(c.modulePath), c.folder) << c.modulePath;
+}
+
 struct LibraryFile {
     std::filesystem::path built;
     const char* as;

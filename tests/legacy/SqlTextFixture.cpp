@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#include "n3v/LanguageStore.h"
 #include "n3v/LegacyHeap.h"
-#include "n3v/ResDllCache.h"
 #include "n3v/RowsetRecords.h"
 #include "n3v/TableDescription.h"
 #include "n3v/TableHandles.h"
@@ -250,23 +248,6 @@ BuildResult BuildQuery(TestQuery& query, uint16_t layout) {
     char mode[] = "GROUPBY";
     SQLFreeQueryText(&record, mode, nullptr);
     return result;
-}
-
-void SqlTextTest::SetUp() {
-    LegacyAttachTest::SetUp();
-    if (HasFatalFailure()) return;
-    languages_ = std::make_unique<LanguageFolder>(scratch_.path() / "driver");
-    languages_->add("N4VSTde.so");
-    languages_->add("N4VSTzh.so");
-    g_resDllCache.Init(languages_->owner(), "N4VST");
-    g_languageStore.SetLanguage("EN");
-}
-
-void SqlTextTest::TearDown() {
-    g_languageStore.SetLanguage("");
-    g_resDllCache.Term();
-    languages_.reset();
-    LegacyAttachTest::TearDown();
 }
 
 }  // namespace legacytest

@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "LanguageFolder.h"
-#include "LegacyAttach.h"
-#include "ScratchFolder.h"
+#include "DriverLanguages.h"
 #include "halden/client.h"
 #include "n3v/QueryText.h"
 #include "olddb/FieldList.h"
@@ -159,15 +157,7 @@ struct BuildResult {
 // the record's texts are copied out and released.
 BuildResult BuildQuery(TestQuery& query, uint16_t layout);
 
-// The fixture of the tests that need the driver's strings: the calling thread's language is
-// English, served by the driver's own resources; the German and Chinese libraries lie beside it.
-class SqlTextTest : public LegacyAttachTest {
-  protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    n3vtest::ScratchFolder scratch_;
-    std::unique_ptr<LanguageFolder> languages_;
-};
+// The SQL text tests need the driver's strings (aliases, link operators).
+using SqlTextTest = DriverLanguagesTest;
 
 }  // namespace legacytest

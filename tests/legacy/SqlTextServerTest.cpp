@@ -371,7 +371,8 @@ TEST_F(SqlTextServerTest, ABinaryValueCannotCarrySql) {
 TEST_F(SqlTextServerTest, PatternsKeepDoubleByteCharactersWhole) {
     AnsiCodePageScope codePage(936);
     const char* const server = "chineseserver";
-    ASSERT_EQ(hal_ctl_create_server_with_charset(server, (scratch_.path() / server).c_str(), 936),
+    ASSERT_EQ(hal_ctl_create_server_with_charset(server,
+                                                 (scratch_.path() / server).string().c_str(), 936),
               1);
     ASSERT_EQ(hal_ctl_create_database(server, kDatabase), 1);
     ASSERT_EQ(hal_ctl_add_login(server, kUser, kPassword, kDatabase), 1);

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "EnvironmentVariables.h"
 #include "morlib/SDateTime.h"
 #include "platform/Overrides.h"
 
@@ -39,7 +40,7 @@ class TestingClockEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         writeTestingValues("\"CheckTestingTimeOffset\"=\"1\"\n");
-        setenv("N3V_REGISTRY_MACHINE", hivePath().c_str(), 1);
+        n3vtest::setVariable("N3V_REGISTRY_MACHINE", hivePath().string().c_str());
         SDateTime::now();
     }
     void TearDown() override { std::filesystem::remove(hivePath()); }

@@ -288,6 +288,25 @@ TEST(CodePage, CharacterLengthsStepOverWholeCharacters) {
     EXPECT_EQ(platform::characterLength(platform::kAnsiCodePage, "\xE4\xB8\xAD"), 3u);
 }
 
+TEST(CodePage, BoundedRunsEndBeforeACharacterThatDoesNotFit) {
+    struct RunCase {
+        uint32_t codePage;
+        const char* text;
+        size_t room;
+        size_t length;
+    };
+    const RunCase kCases[] = {
+        {1252, "abc", 2, 2},          {1252, "abc", 9, 3},          {1252, "abc", 0, 0},
+        {936, "a\xD6\xD0z", 2, 1},     {936, "a\xD6\xD0z", 3, 3},     {936, "\xD6", 1, 1},
+        {65001, "\xE4\xB8\xADx", 2, 0}, {65001, "\xE4\xB8\xADx", 3, 3}, {65001, "", 4, 0},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(platform::wholeCharactersWithin(c.codePage, c.text, c.room), c.length)
+            << c.codePage << " " << c.text << " in " << c.room;
+    }
+    EXPECT_EQ(platform::wholeCharactersWithin(65001, nullptr, 4), 0u);
+}
+
 TEST(CodePage, LongestCharacters) {
     EXPECT_EQ(platform::maxCharSize(1252), 1);
     EXPECT_EQ(platform::maxCharSize(28595), 1);

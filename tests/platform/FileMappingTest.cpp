@@ -39,7 +39,7 @@ TEST(FileMapping, ViewShowsTheFileAndOutlivesItsHandles) {
 
 TEST(FileMapping, WhatCannotBeMappedGetsNoHandle) {
     n3vtest::ScratchFolder scratch;
-    EXPECT_EQ(platform::openFileForReading((scratch.path() / "missing").c_str()), platform::kNoFile);
+    EXPECT_EQ(platform::openFileForReading((scratch.path() / "missing").string().c_str()), platform::kNoFile);
     EXPECT_EQ(platform::openFileForReading(nullptr), platform::kNoFile);
     EXPECT_EQ(platform::createFileMapping(platform::kNoFile), platform::kNoMapping);
     EXPECT_EQ(platform::mapView(platform::kNoMapping, nullptr), nullptr);

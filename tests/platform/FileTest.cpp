@@ -53,7 +53,8 @@ TEST(File, AScratchFileLosesItsNameButKeepsItsDataUntilClosed) {
 
 TEST(File, PositionsAndSizesGoPastFourGiBWithoutWritingThem) {
     n3vtest::ScratchFolder scratch;
-    platform::FileHandle file = platform::openScratchFile((scratch.path() / "big").c_str());
+    platform::FileHandle file =
+        platform::openScratchFile((scratch.path() / "big").string().c_str());
     ASSERT_NE(file, platform::kNoFile);
     ASSERT_TRUE(platform::setFileSize(file, kPastFourGiB));
     uint64_t position = 0;
@@ -80,7 +81,7 @@ TEST(File, PositionsAndSizesGoPastFourGiBWithoutWritingThem) {
 
 TEST(File, RefusesWhatCannotBeOpenedAndTheHandleOfNone) {
     n3vtest::ScratchFolder scratch;
-    EXPECT_EQ(platform::openScratchFile((scratch.path() / "absent" / "file").c_str()),
+    EXPECT_EQ(platform::openScratchFile((scratch.path() / "absent" / "file").string().c_str()),
               platform::kNoFile);
     EXPECT_EQ(platform::openScratchFile(""), platform::kNoFile);
     EXPECT_EQ(platform::openScratchFile(nullptr), platform::kNoFile);
@@ -102,7 +103,7 @@ TEST(File, RefusesWhatCannotBeOpenedAndTheHandleOfNone) {
     EXPECT_FALSE(platform::writeFile(2, "ab", 2, &count));
 
     // A negative position is refused and leaves the position where it was.
-    platform::FileHandle file = platform::openScratchFile((scratch.path() / "f").c_str());
+    platform::FileHandle file = platform::openScratchFile((scratch.path() / "f").string().c_str());
     ASSERT_NE(file, platform::kNoFile);
     EXPECT_FALSE(platform::seekFile(file, -1, platform::SeekFrom::Start, &position));
     EXPECT_EQ(position, 7u);

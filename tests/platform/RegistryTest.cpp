@@ -304,7 +304,7 @@ TEST_F(RegistryTest, AKeyClosedTwiceIsRefusedTheSecondTime) {
 }
 
 TEST_F(RegistryTest, MissingHiveFileIsAnEmptyHive) {
-    n3vtest::ScopedVariable user("N3V_REGISTRY_USER", (scratch_.path() / "absent.reg").c_str());
+    n3vtest::ScopedVariable user("N3V_REGISTRY_USER", (scratch_.path() / "absent.reg").string().c_str());
     RegistryKey key = nullptr;
     EXPECT_EQ(platform::openRegistryKey(RegistryRoot::CurrentUser, kHaldenKey, &key),
               RegistryStatus::NotFound);
@@ -445,9 +445,9 @@ TEST_F(RegistryTest, UserHiveDefaultsToTheConfigFolder) {
     std::string hive = "[Settings]\n\"Where\"=\"config\"\n";
     scratch_.write("xdg/tarsel-zuzeriz/registry", hive);
     scratch_.write("home/.config/tarsel-zuzeriz/registry", "[Settings]\n\"Where\"=\"home\"\n");
-    n3vtest::ScopedVariable home("HOME", (scratch_.path() / "home").c_str());
+    n3vtest::ScopedVariable home("HOME", (scratch_.path() / "home").string().c_str());
     {
-        n3vtest::ScopedVariable config("XDG_CONFIG_HOME", (scratch_.path() / "xdg").c_str());
+        n3vtest::ScopedVariable config("XDG_CONFIG_HOME", (scratch_.path() / "xdg").string().c_str());
         EXPECT_EQ(readValue(RegistryRoot::CurrentUser, "Settings", "Where").data,
                   std::string("config\0", 7));
     }

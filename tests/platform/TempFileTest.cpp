@@ -14,13 +14,14 @@ namespace fs = std::filesystem;
 
 TEST(TempFile, FolderComesFromTmpdirOrIsTmp) {
     n3vtest::ScratchFolder scratch;
-    const std::string withSlashes = scratch.path().string() + "//";
+    const std::string folder = scratch.path().string();
+    const std::string withSlashes = folder + "//";
     const struct {
         const char* tmpdir;
         std::string expected;
     } cases[] = {
-        {scratch.path().c_str(), scratch.path().string()},
-        {withSlashes.c_str(), scratch.path().string()},
+        {folder.c_str(), folder},
+        {withSlashes.c_str(), folder},
         {"", "/tmp"},
         {nullptr, "/tmp"},
         {"/", "/"},
@@ -33,7 +34,7 @@ TEST(TempFile, FolderComesFromTmpdirOrIsTmp) {
 
 TEST(TempFile, CreatesUniqueEmptyFilesWithThePrefixAndRemovesThem) {
     n3vtest::ScratchFolder scratch;
-    n3vtest::ScopedVariable tmpdir("TMPDIR", scratch.path().c_str());
+    n3vtest::ScopedVariable tmpdir("TMPDIR", scratch.path().string().c_str());
     std::string first = platform::createTemporaryFile("memo");
     std::string second = platform::createTemporaryFile("memo");
     ASSERT_FALSE(first.empty());
@@ -58,13 +59,13 @@ TEST(TempFile, CreatesUniqueEmptyFilesWithThePrefixAndRemovesThem) {
 
 TEST(TempFile, RefusesWhatCannotBeMadeOrRemoved) {
     n3vtest::ScratchFolder scratch;
-    n3vtest::ScopedVariable tmpdir("TMPDIR", scratch.path().c_str());
+    n3vtest::ScopedVariable tmpdir("TMPDIR", scratch.path().string().c_str());
     EXPECT_EQ(platform::createTemporaryFile("../memo"), "");
     EXPECT_TRUE(fs::is_empty(scratch.path()));
     EXPECT_FALSE(platform::removeTemporaryFile(nullptr));
     EXPECT_FALSE(platform::removeTemporaryFile(""));
 
-    n3vtest::ScopedVariable missing("TMPDIR", (scratch.path() / "absent").c_str());
+    n3vtest::ScopedVariable missing("TMPDIR", (scratch.path() / "absent").string().c_str());
     EXPECT_EQ(platform::createTemporaryFile("memo"), "");
 }
 

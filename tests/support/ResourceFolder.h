@@ -46,7 +46,7 @@ class ResourceFolder {
     // A copy of the test module as `file`, loaded (and freed with the folder).
     platform::ModuleHandle loadModule(const std::string& file) {
         std::filesystem::copy_file(testModule_, folder_ / file);
-        platform::ModuleHandle module = platform::loadLibrary((folder_ / file).c_str());
+        platform::ModuleHandle module = platform::loadLibrary((folder_ / file).string().c_str());
         EXPECT_NE(module, nullptr) << platform::lastLoadError();
         modules_.push_back(module);
         return module;

@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 
+#include "EnvironmentVariables.h"
+
 namespace n3vtest {
 
 // $N3V_TEST_WORK/<suite>.<test>, made empty and kept for a look after the test. Run without
@@ -58,15 +60,15 @@ class ScopedVariable {
     ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value != nullptr)
-            setenv(name, value, 1);
+            setVariable(name, value);
         else
-            unsetenv(name);
+            removeVariable(name);
     }
     ~ScopedVariable() {
         if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
+            setVariable(name_.c_str(), old_->c_str());
         else
-            unsetenv(name_.c_str());
+            removeVariable(name_.c_str());
     }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;

@@ -231,7 +231,7 @@ TEST_F(LoggerLibraryTest, WithoutItsKeyOrALogFileRecordsGoNowhere) {
 
 TEST_F(LoggerLibraryTest, AnExpandableLogFileNamesItsFolderThroughTheEnvironment) {
     install(LoggerSettings());
-    n3vtest::ScopedVariable folder("TRLOGGER_TEST_FOLDER", machine_.folder().c_str());
+    n3vtest::ScopedVariable folder("TRLOGGER_TEST_FOLDER", machine_.folder().string().c_str());
     machine_.writeHiveText(std::string("[") + trlogger::kSettingsKey +
                            "]\n\"LogFile\"=expand:\"%TRLOGGER_TEST_FOLDER%/expanded.log\"\n");
     library_->initialize(nullptr, -1, 0);

@@ -4,6 +4,7 @@
 
 #include "ClientLoaders.h"
 #include "ConnectionRecord.h"
+#include "LegacyHeap.h"
 #include "LegacyText.h"
 
 CommandRecord::~CommandRecord() {
@@ -41,6 +42,13 @@ int CommandRecord::CmdExecute(const char* sql, uint16_t asynchronous) {
     keptText_.reset(StrDup(sql));
     if (keptText_ == nullptr) return 0;
     return CmdSend(asynchronous);
+}
+
+bool CommandRecord::ReplaceText(const char* text) {
+    char* copy = HeapCopyText(text);
+    if (copy == nullptr) return false;
+    keptText_.reset(copy);
+    return true;
 }
 
 int CommandRecord::CmdSend(uint16_t asynchronous) {

@@ -94,6 +94,9 @@ class CommandRecord {
     const char* KeptText() const { return keptText_.get(); }
     // Frees the kept statement text.
     void ReleaseText() { keptText_.reset(); }
+    // Keeps a copy of `text` in place of the kept text, to be sent by CmdSend; false, the kept
+    // text unchanged, when no copy can be made.
+    bool ReplaceText(const char* text);
     // A statement went out asynchronously and its outcome has not been collected yet: set when
     // ExecuteSql answers that it still runs, cleared when WaitForResults answers anything else,
     // by CmdDrop and by the next send. The kept text alone says nothing of it: every statement

@@ -27,7 +27,7 @@ struct IndexListDeleter {
 
 // Long values cannot be keys.
 bool indexable(const FieldDescription& field) {
-    return field.valueType != kLegacyMemo && field.valueType != kLegacyBlob;
+    return !IsLongValueType(field.valueType);
 }
 
 }  // namespace

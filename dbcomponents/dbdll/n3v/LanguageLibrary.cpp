@@ -19,14 +19,12 @@ constexpr const char* kLibraryExtension = ".dll";
 // The language of the second try: its first two characters.
 constexpr size_t kShortLanguageLength = 2;
 
-// The folder of the module's file with its trailing separator; empty when the file is unknown.
-std::string folderOf(platform::ModuleHandle module) {
-    std::string path = platform::moduleFileName(module);
-    size_t separator = path.rfind('/');
+}  // namespace
+
+std::string FolderOfModulePath(const std::string& path) {
+    size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
-
-}  // namespace
 
 platform::ModuleHandle LoadCheckedResDll(const char* path) {
     platform::ModuleHandle module = nullptr;
@@ -53,7 +51,7 @@ platform::ModuleHandle LoadResDllForLanguage(platform::ModuleHandle owner, const
     }
     g_resDllRefCount = 0;
     if (!IsFileNameLanguage(language)) return owner;
-    const std::string folder = folderOf(owner);
+    const std::string folder = FolderOfModulePath(platform::moduleFileName(owner));
     if (folder.empty()) return owner;
 
     const std::string base = baseName != nullptr ? baseName : "";

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Module.h"
 
 // The answer of an accepted library's GetResDllVersion.
 inline constexpr uint32_t kResDllVersion = 0x08000000;
+
+// The folder of a module's file path with its trailing separator, cut at the last '/' or '\'
+// (a Windows module's path uses '\'); empty for a path without a folder (an unknown module's).
+std::string FolderOfModulePath(const std::string& path);
 
 // The loads of the counted path (nothing in the driver counts: the cache loads uncounted).
 extern uint16_t g_resDllRefCount;

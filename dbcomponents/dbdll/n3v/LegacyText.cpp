@@ -18,11 +18,6 @@ const char* orEmpty(const char* text) {
     return text != nullptr ? text : "";
 }
 
-// The character after the one at `text` in `codePage`; `text` itself at the terminator.
-const char* nextCharacterIn(uint32_t codePage, const char* text) {
-    return text + platform::characterLength(codePage, text);
-}
-
 }  // namespace
 
 int16_t SafeStrLen(const char* text) {
@@ -33,7 +28,7 @@ int16_t SafeStrLen(const char* text) {
 
 const char* NextCharacter(const char* text) {
     if (text == nullptr) return text;
-    return nextCharacterIn(platform::kAnsiCodePage, text);
+    return text + platform::characterLength(platform::kAnsiCodePage, text);
 }
 
 size_t CopyTextBounded(char* destination, size_t destinationSize, const char* source) {
@@ -44,17 +39,7 @@ size_t CopyTextBoundedIn(uint32_t codePage, char* destination, size_t destinatio
                          const char* source) {
     if (destination == nullptr || destinationSize == 0) return 0;
     source = orEmpty(source);
-    const size_t room = destinationSize - 1;
-    // Where the code page keeps ASCII, such a byte is a character of its own: no look-up.
-    const bool ascii = platform::keepsAscii(codePage);
-    const char* end = source;
-    while (*end != '\0') {
-        const bool single = ascii && static_cast<unsigned char>(*end) < 0x80;
-        const char* next = single ? end + 1 : nextCharacterIn(codePage, end);
-        if (static_cast<size_t>(next - source) > room) break;
-        end = next;
-    }
-    const size_t length = static_cast<size_t>(end - source);
+    const size_t length = platform::wholeCharactersWithin(codePage, source, destinationSize - 1);
     std::memmove(destination, source, length);
     destination[length] = '\0';
     return length;
@@ -98,6 +83,16 @@ void AppendSqlStringLiteral(std::string& sql, const char* text) {
         sql += *at;
     }
     sql += '\'';
+}
+
+bool IsHexDigits(const char* text) {
+    if (text == nullptr) return false;
+    for (; *text != '\0'; ++text) {
+        const char c = *text;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex) return false;
+    }
+    return true;
 }
 
 size_t TrimTrailingBlanks(char* text) {

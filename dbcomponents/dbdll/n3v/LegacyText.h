@@ -3,6 +3,7 @@
 // writing into fixed buffers only through one bounded copy.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,17 @@ char* StrDup(const char* text);
 // quote inside doubled. The trail bytes of double-byte code pages never equal a quote, so the
 // bytes are taken as they come.
 void AppendSqlStringLiteral(std::string& sql, const char* text);
+
+// The decimal digits of an integer, '-' first for a negative one, the same in every locale.
+template <typename Integer>
+std::string DecimalText(Integer value) {
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+// Only hexadecimal digits (the empty text too); false for null.
+bool IsHexDigits(const char* text);
 
 // Removes the trailing spaces in place and answers the new length; 0 for a null text.
 size_t TrimTrailingBlanks(char* text);

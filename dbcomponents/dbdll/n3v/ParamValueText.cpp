@@ -7,8 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#include "LegacyText.h"
 #include "ParamValues.h"
 #include "olddb/ParamSqlTypes.h"
+#include "olddb/ValueBytes.h"
 
 namespace {
 
@@ -19,24 +21,9 @@ constexpr size_t kFloatTextChars = 25;
 // The longest typed text the text types take.
 constexpr size_t kMaxTypedText = 254;
 
-template <typename Value>
-Value load(const void* bytes) {
-    Value value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-template <typename Integer>
-std::string decimal(Integer value) {
-    char buffer[24];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error;
-    return std::string(buffer, end);
-}
-
 // A number of at least `width` digits, zeros in front.
 std::string padded(uint32_t value, size_t width) {
-    std::string digits = decimal(value);
+    std::string digits = DecimalText(value);
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
     return digits;
 }
@@ -77,12 +64,12 @@ std::string storedText(const void* value, uint32_t length) {
 std::string presentText(int16_t sqlType, const void* value, uint32_t length) {
     switch (sqlType) {
         case kSqlUnsignedBigInt:
-            return decimal(load<uint64_t>(value));
+            return DecimalText(LoadValue<uint64_t>(value));
         case kSqlBit:
         case kSqlTinyInt:
-            return decimal(uint32_t{load<uint8_t>(value)});
+            return DecimalText(uint32_t{LoadValue<uint8_t>(value)});
         case kSqlBigInt:
-            return decimal(load<int64_t>(value));
+            return DecimalText(LoadValue<int64_t>(value));
         case kSqlLongVarBinary:
         case kSqlVarBinary:
         case kSqlBinary:
@@ -93,22 +80,22 @@ std::string presentText(int16_t sqlType, const void* value, uint32_t length) {
         case kSqlVarChar:
             return storedText(value, length);
         case kSqlInteger:
-            return decimal(load<int32_t>(value));
+            return DecimalText(LoadValue<int32_t>(value));
         case kSqlSmallInt:
-            return decimal(int32_t{load<int16_t>(value)});
+            return DecimalText(int32_t{LoadValue<int16_t>(value)});
         case kSqlFloat:
         case kSqlDouble:
-            return floatText(load<double>(value));
+            return floatText(LoadValue<double>(value));
         case kSqlReal:
-            return floatText(load<float>(value));
+            return floatText(LoadValue<float>(value));
         case kSqlDate:
-            return dateText(load<ParamDate>(value));
+            return dateText(LoadValue<ParamDate>(value));
         case kSqlTime: {
-            const ParamTime time = load<ParamTime>(value);
+            const ParamTime time = LoadValue<ParamTime>(value);
             return timeText(time.hour, time.minute, time.second);
         }
         case kSqlTimestamp: {
-            const ParamTimestamp stamp = load<ParamTimestamp>(value);
+            const ParamTimestamp stamp = LoadValue<ParamTimestamp>(value);
             return dateText({stamp.year, stamp.month, stamp.day}) + " " +
                    timeText(stamp.hour, stamp.minute, stamp.second) + "." +
                    padded(stamp.fraction, 3);
@@ -340,13 +327,4 @@ bool IsDecimalNumeral(const char* text) {
         }
     }
     return digit;
-}
-
-bool IsHexDigits(const char* text) {
-    if (text == nullptr) return false;
-    for (; *text != '\0'; ++text) {
-        const char c = *text;
-        if (!isDigit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F')) return false;
-    }
-    return true;
 }

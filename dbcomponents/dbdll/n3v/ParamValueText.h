@@ -31,5 +31,3 @@ bool ParamValueFromText(ParamValue& value, const char* text, bool store);
 // A NUMERIC or DECIMAL text as the server reads it as one number: an optional leading sign,
 // digits with at most one point among them, a digit at least.
 bool IsDecimalNumeral(const char* text);
-// Only hexadecimal digits (the empty text too).
-bool IsHexDigits(const char* text);

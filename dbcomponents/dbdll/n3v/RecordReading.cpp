@@ -43,10 +43,6 @@ ColumnRead columnOf(const RowsetColumn& entry, char* buffer) {
 
 enum class ReadOutcome { Value, Null, NotRead };
 
-bool isLongValue(uint16_t valueType) {
-    return valueType == kLegacyMemo || valueType == kLegacyBlob;
-}
-
 template <typename Value>
 ReadOutcome stored(bool read, const Value& value, char* destination, size_t bytes = sizeof(Value)) {
     if (!read) return ReadOutcome::Null;
@@ -167,7 +163,7 @@ LegacyStatus readSelectedColumns(TableHandle& table, char* row, uint16_t* nulls,
     for (uint16_t i = 0; i < rowset.selectedCount; ++i) {
         const ColumnRead column = columnOf(rowset.selectedColumns[i], row);
         uint16_t nullWord = 0;
-        if (isLongValue(column.valueType)) {
+        if (IsLongValueType(column.valueType)) {
             const LegacyStatus status =
                 readLongValue(table, static_cast<uint16_t>(i + 1), column, nullWord, error);
             if (status != kLegacyOk) return status;
@@ -186,16 +182,10 @@ LegacyStatus readKeyColumns(TableHandle& table, char* key, uint16_t* keyNulls) {
         const ColumnRead column = columnOf(rowset.keyColumns[i], key);
         uint16_t nullWord = 0;
         // Long columns are never keys.
-        if (!isLongValue(column.valueType)) readInto(*table.command, column, nullWord);
+        if (!IsLongValueType(column.valueType)) readInto(*table.command, column, nullWord);
         keyNulls[i] = nullWord;
     }
     return kLegacyOk;
-}
-
-bool isComputed(const SummaryItem& item) {
-    const uint16_t aggregate = item.aggregateKind;
-    const int16_t expression = item.expressionFlag;
-    return aggregate != kAggregateNone || expression != 0;
 }
 
 // The computed items of the list, in order, packed one after the other into `values`, the k-th
@@ -206,7 +196,7 @@ LegacyStatus readComputedColumns(TableHandle& table, SummaryItem** items, uint16
     size_t offset = 0;
     uint16_t computed = 0;
     for (uint16_t i = 0; i < count; ++i) {
-        if (items[i] == nullptr || !isComputed(*items[i])) continue;
+        if (items[i] == nullptr || !IsComputedItem(*items[i])) continue;
         const SummaryItem& item = *items[i];
         ColumnRead column;
         column.resultColumn = item.position;
@@ -220,7 +210,7 @@ LegacyStatus readComputedColumns(TableHandle& table, SummaryItem** items, uint16
         column.datatype = static_cast<uint16_t>(format.datatype);
         uint16_t& nullWord = nulls[computed++];
         // A computed long value has no memo file: the builder refuses such items.
-        if (isLongValue(column.valueType)) {
+        if (IsLongValueType(column.valueType)) {
             nullWord = 0;
         } else {
             uint16_t word = 0;

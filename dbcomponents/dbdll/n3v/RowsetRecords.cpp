@@ -1,6 +1,8 @@
 // RowsetRecords.cpp - records on the legacy heap, the memo files as objects of their own.
 #include "RowsetRecords.h"
 
+#include <new>
+
 #include "LegacyHeap.h"
 #include "MemoFile.h"
 
@@ -38,6 +40,22 @@ RowsetRecord* CreateRowsetRecord(const FieldList& list) {
         return nullptr;
     }
     return record;
+}
+
+void FillRowsetColumn(RowsetColumn& column, const FieldDescription& field, uint16_t position,
+                      bool key, uint16_t resultColumn) {
+    column.resultColumn = resultColumn;
+    column.fieldPosition = static_cast<uint16_t>(position + 1);
+    column.bufferOffset = key ? field.keyOffset : field.selectedOffset;
+    column.bufferLength = key ? static_cast<uint16_t>(field.declaredLength + 1) : field.bufferLength;
+    column.valueType = field.valueType;
+    column.serverDatatype = field.serverDatatype;
+}
+
+LegacyStatus MakeMemoFile(RowsetRecord& record, uint16_t entry) {
+    MemoFile** memoFiles = record.memoFiles;
+    memoFiles[entry] = new (std::nothrow) MemoFile();
+    return memoFiles[entry] != nullptr ? kLegacyOk : kLegacyOutOfMemory;
 }
 
 void ReleaseRowsetRecord(TableHandle* table) {

@@ -12,11 +12,11 @@
 #include "LegacyText.h"
 #include "SqlLiterals.h"
 #include "TableAliases.h"
+#include "halden/client.h"
+#include "olddb/ValueBytes.h"
 
 namespace {
 
-// The small date-time datatype: values of whole minutes, literals without seconds.
-constexpr int16_t kSmallDateTimeDatatype = 13;
 constexpr uint32_t kLastSecondOfDay = 86399;
 constexpr uint32_t kSecondsPerDay = 86400;
 constexpr uint32_t kSecondsPerMinute = 60;
@@ -36,10 +36,8 @@ struct Bound {
 };
 
 DateTimeValue readDateTime(const void* value) {
-    DateTimeValue read;
-    std::memcpy(&read.day, value, sizeof read.day);
-    std::memcpy(&read.seconds, static_cast<const unsigned char*>(value) + 4, sizeof read.seconds);
-    return read;
+    const auto* words = static_cast<const unsigned char*>(value);
+    return DateTimeValue{LoadValue<uint32_t>(words), LoadValue<uint32_t>(words + 4)};
 }
 
 // The next second: true when the value could grow.
@@ -84,7 +82,8 @@ void prepareDateTimeBounds(Bound& lower, Bound& upper, bool include, int16_t dat
         upper.value = &upper.dateTime;
         if (upper.inclusive && widenToNextSecond(upper.dateTime)) upper.inclusive = false;
     }
-    if (datatype != kSmallDateTimeDatatype) return;
+    // Small date-times hold whole minutes, and their literals have no seconds.
+    if (datatype != HAL_DT_SMALLDATETIME) return;
     if (lower.value != nullptr) toWholeMinute(lower.dateTime, !include);
     if (upper.value != nullptr) toWholeMinute(upper.dateTime, include && !upper.inclusive);
 }

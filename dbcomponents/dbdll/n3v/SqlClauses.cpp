@@ -3,12 +3,10 @@
 // copies.
 #include "SqlClauses.h"
 
-#include <new>
 #include <string>
 
 #include "LanguageModule.h"
 #include "LegacyMessages.h"
-#include "MemoFile.h"
 #include "RowsetRecords.h"
 #include "TableAliases.h"
 #include "platform/Resources.h"
@@ -18,10 +16,6 @@ namespace {
 constexpr uint16_t kLastLookupType = kLookupNotEqual;
 
 const char* kAggregateOpenings[] = {"", "SUM (", "AVG (", "MAX (", "MIN (", "COUNT ("};
-
-bool isLongValue(uint16_t valueType) {
-    return valueType == kLegacyMemo || valueType == kLegacyBlob;
-}
 
 // The running state of one select list.
 struct SelectListState {
@@ -40,32 +34,15 @@ void writeColumn(SelectListState& state, const char* alias, const char* column,
 // The selected columns of one table, or the key columns of the last, into its record's entries.
 LegacyStatus writeColumns(const FieldList& list, RowsetRecord& record, bool keys,
                           SelectListState& state, ClauseOutput& out) {
-    RowsetColumn* columns = keys ? record.keyColumns : record.selectedColumns;
-    const uint16_t capacity = keys ? record.keyCount : record.selectedCount;
-    uint16_t entry = 0;
-    for (uint16_t position = 0; position < list.fieldCount; ++position) {
-        const FieldDescription& field = list.fields[position];
-        if ((keys ? field.keyField : field.selected) == 0) continue;
-        if (entry >= capacity) return kLegacyBadArgument;
-        writeColumn(state, list.tablePart, field.name, out);
-        RowsetColumn& column = columns[entry];
-        column.resultColumn = list.tableKind == kTableKindProcedure
-                                  ? static_cast<uint16_t>(position + 1)
-                                  : static_cast<uint16_t>(state.resultColumns + 1);
-        column.fieldPosition = static_cast<uint16_t>(position + 1);
-        column.bufferOffset = keys ? field.keyOffset : field.selectedOffset;
-        column.bufferLength =
-            keys ? static_cast<uint16_t>(field.declaredLength + 1) : field.bufferLength;
-        column.valueType = field.valueType;
-        column.serverDatatype = field.serverDatatype;
-        if (!keys && !out.measuring() && isLongValue(field.valueType)) {
-            record.memoFiles[entry] = new (std::nothrow) MemoFile();
-            if (record.memoFiles[entry] == nullptr) return kLegacyOutOfMemory;
-        }
-        ++entry;
-        ++state.resultColumns;
-    }
-    return kLegacyOk;
+    const bool procedure = list.tableKind == kTableKindProcedure;
+    return FillRowsetColumns(
+        list, record, keys, !out.measuring(),
+        [&](const FieldDescription& field, uint16_t position, RowsetColumn& column) {
+            writeColumn(state, list.tablePart, field.name, out);
+            ++state.resultColumns;
+            FillRowsetColumn(column, field, position, keys,
+                             procedure ? static_cast<uint16_t>(position + 1) : state.resultColumns);
+        });
 }
 
 LegacyStatus writeTable(TableHandle& table, FieldList& list, bool first, bool last,
@@ -89,10 +66,10 @@ LegacyStatus writeSummaries(const QueryParts& query, SelectListState& state, Cla
     if (query.suppressSummaries != 0 || query.summaries == nullptr) return kLegacyOk;
     for (uint16_t i = 0; i < query.summaryCount; ++i) {
         SummaryItem* item = query.summaries[i];
-        if (item == nullptr) continue;
+        if (item == nullptr || !IsComputedItem(*item)) continue;
         const uint16_t aggregate = item->aggregateKind;
-        if (aggregate == kAggregateNone && item->expressionFlag == 0) continue;
-        if (aggregate > kAggregateCount || isLongValue(item->valueType)) return kLegacyNotSupported;
+        if (aggregate > kAggregateCount || IsLongValueType(item->valueType))
+            return kLegacyNotSupported;
         if (!out.empty()) out.append(ListSeparator(query));
         out.append(kAggregateOpenings[aggregate]);
         if (item->expressionFlag != 0 || (item->tableAlias == nullptr && aggregate != 0)) {
@@ -135,6 +112,24 @@ void writeEntryOperand(const QueryParts& query, const char* fieldName, const cha
         return;
     }
     AppendColumnReference(out, AliasOf(tableAlias, aliasCharacter).c_str(), fieldName);
+}
+
+// The entries of a sort or group list, the list separator between them, each its operand and
+// then what `after` writes behind it; nothing without a list or when the first table is a stored
+// procedure.
+template <typename List, typename After>
+LegacyStatus writeEntryList(const QueryParts& query, const List* list, ClauseOutput& out,
+                            After after) {
+    if (list == nullptr || firstTableIsProcedure(query)) return kLegacyOk;
+    if (list->count > 0 && list->entries == nullptr) return kLegacyBadArgument;
+    const char aliasCharacter = AliasCharacter();
+    for (uint16_t i = 0; i < list->count; ++i) {
+        const auto& entry = list->entries[i];
+        if (i > 0) out.append(ListSeparator(query));
+        writeEntryOperand(query, entry.fieldName, entry.tableAlias, aliasCharacter, out);
+        after(entry);
+    }
+    return kLegacyOk;
 }
 
 }  // namespace
@@ -210,28 +205,11 @@ LegacyStatus WriteLinks(const QueryParts& query, ClauseOutput& out) {
 }
 
 LegacyStatus WriteOrderBy(const QueryParts& query, ClauseOutput& out) {
-    const SortList* sort = query.sort;
-    if (sort == nullptr || firstTableIsProcedure(query)) return kLegacyOk;
-    if (sort->count > 0 && sort->entries == nullptr) return kLegacyBadArgument;
-    const char aliasCharacter = AliasCharacter();
-    for (uint16_t i = 0; i < sort->count; ++i) {
-        const SortEntry& entry = sort->entries[i];
-        if (i > 0) out.append(ListSeparator(query));
-        writeEntryOperand(query, entry.fieldName, entry.tableAlias, aliasCharacter, out);
+    return writeEntryList(query, query.sort, out, [&out](const SortEntry& entry) {
         out.append(entry.ascending != 0 ? " ASC" : " DESC");
-    }
-    return kLegacyOk;
+    });
 }
 
 LegacyStatus WriteGroupBy(const QueryParts& query, ClauseOutput& out) {
-    const GroupList* group = query.group;
-    if (group == nullptr || firstTableIsProcedure(query)) return kLegacyOk;
-    if (group->count > 0 && group->entries == nullptr) return kLegacyBadArgument;
-    const char aliasCharacter = AliasCharacter();
-    for (uint16_t i = 0; i < group->count; ++i) {
-        const GroupEntry& entry = group->entries[i];
-        if (i > 0) out.append(ListSeparator(query));
-        writeEntryOperand(query, entry.fieldName, entry.tableAlias, aliasCharacter, out);
-    }
-    return kLegacyOk;
+    return writeEntryList(query, query.group, out, [](const GroupEntry&) {});
 }

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "DayNumber.h"
 #include "LegacyText.h"
 #include "halden/client.h"
+#include "olddb/ValueBytes.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -18,8 +18,6 @@ namespace {
 // The catalog's codes of varbinary and binary columns.
 constexpr int16_t kCatalogVarbinary = 37;
 constexpr int16_t kCatalogBinary = 45;
-// The client library's small date-time: minutes, no seconds.
-constexpr int16_t kSmallDateTimeDatatype = 13;
 
 constexpr int kSignificantDigits = 15;
 // The powers of ten of the first significant digit that are written without an exponent.
@@ -31,20 +29,6 @@ constexpr double kHundredths = 100.0;
 
 constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-template <typename Value>
-Value readValue(const void* value) {
-    Value read;
-    std::memcpy(&read, value, sizeof read);
-    return read;
-}
-
-template <typename Integer>
-std::string decimalText(Integer value) {
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
 
 const char* monthName(uint16_t month) {
     return month >= 1 && month <= 12 ? kMonthNames[month - 1] : "";
@@ -73,21 +57,12 @@ std::string dateTimeLiteral(uint32_t dayNumber, uint32_t seconds, bool withSecon
     return text;
 }
 
-bool isHexadecimal(const char* text) {
-    for (; *text != '\0'; ++text) {
-        const char c = *text;
-        const bool digit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        if (!digit) return false;
-    }
-    return true;
-}
-
 LegacyStatus stringLiteral(int16_t datatype, const char* text, std::string& literal) {
     if (!IsBinaryDatatype(datatype)) {
         AppendSqlStringLiteral(literal, text);
         return kLegacyOk;
     }
-    if (!isHexadecimal(text)) return kLegacyBadArgument;
+    if (!IsHexDigits(text)) return kLegacyBadArgument;
     literal = "0x";
     literal += text;
     return kLegacyOk;
@@ -167,43 +142,43 @@ LegacyStatus LiteralText(uint16_t valueType, int16_t datatype, const void* value
     if (value == nullptr) return kLegacyBadArgument;
     switch (valueType) {
         case kLegacySignedByte:
-            literal = decimalText(int{readValue<int8_t>(value)});
+            literal = DecimalText(int{LoadValue<int8_t>(value)});
             return kLegacyOk;
         case kLegacyInt8:
-            literal = decimalText(unsigned{readValue<uint8_t>(value)});
+            literal = DecimalText(unsigned{LoadValue<uint8_t>(value)});
             return kLegacyOk;
         case kLegacyInt16:
-            literal = decimalText(int{readValue<int16_t>(value)});
+            literal = DecimalText(int{LoadValue<int16_t>(value)});
             return kLegacyOk;
         case kLegacyUInt16:
-            literal = decimalText(unsigned{readValue<uint16_t>(value)});
+            literal = DecimalText(unsigned{LoadValue<uint16_t>(value)});
             return kLegacyOk;
         case kLegacyInt32:
-            literal = decimalText(readValue<int32_t>(value));
+            literal = DecimalText(LoadValue<int32_t>(value));
             return kLegacyOk;
         case kLegacyUInt32:
-            literal = decimalText(readValue<uint32_t>(value));
+            literal = DecimalText(LoadValue<uint32_t>(value));
             return kLegacyOk;
         case kLegacyInt64:
-            literal = decimalText(readValue<int64_t>(value));
+            literal = DecimalText(LoadValue<int64_t>(value));
             return kLegacyOk;
         case kLegacyUInt64:
-            literal = decimalText(readValue<uint64_t>(value));
+            literal = DecimalText(LoadValue<uint64_t>(value));
             return kLegacyOk;
         case kLegacyNumber:
         case kLegacyCurrency:
-            literal = GeneralNumberText(readValue<double>(value) / kHundredths);
+            literal = GeneralNumberText(LoadValue<double>(value) / kHundredths);
             return literal.empty() ? kLegacyBadArgument : kLegacyOk;
         case kLegacyBoolean:
-            literal = readValue<uint16_t>(value) != 0 ? "1" : "0";
+            literal = LoadValue<uint16_t>(value) != 0 ? "1" : "0";
             return kLegacyOk;
         case kLegacyDate:
-            literal = dateLiteral(readValue<uint32_t>(value));
+            literal = dateLiteral(LoadValue<uint32_t>(value));
             return kLegacyOk;
         case kLegacyDateTime: {
             const auto* words = static_cast<const unsigned char*>(value);
-            literal = dateTimeLiteral(readValue<uint32_t>(words), readValue<uint32_t>(words + 4),
-                                      datatype != kSmallDateTimeDatatype);
+            literal = dateTimeLiteral(LoadValue<uint32_t>(words), LoadValue<uint32_t>(words + 4),
+                                      datatype != HAL_DT_SMALLDATETIME);
             return kLegacyOk;
         }
         case kLegacyString:

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr char kProcPrefix[] = "Proc(";
-constexpr size_t kProcPrefixLength = sizeof kProcPrefix - 1;
-
 // The qualifiers before the table part (the text before its point): the owner alone, or the
 // database and the owner when the prefix has a point of its own. False when memory runs out.
 bool splitQualifiers(TableNameInfo& info, const char* name, size_t prefixLength) {
@@ -38,11 +35,11 @@ bool splitQualifiers(TableNameInfo& info, const char* name, size_t prefixLength)
 }  // namespace
 
 void StripProcWrapper(char* name) {
-    char* wrapper = FindSubstring(name, kProcPrefix);
+    char* wrapper = FindSubstring(name, kProcWrapperPrefix.data());
     if (wrapper == nullptr) return;
     const char* close = FindLastChar(name, ')');
     if (close == nullptr || close < wrapper) return;
-    const char* inner = wrapper + kProcPrefixLength;
+    const char* inner = wrapper + kProcWrapperPrefix.size();
     const size_t innerLength = static_cast<size_t>(close - inner);
     std::memmove(wrapper, inner, innerLength);
     wrapper[innerLength] = '\0';

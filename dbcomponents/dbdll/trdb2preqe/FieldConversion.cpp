@@ -39,10 +39,6 @@ bool isIntegerType(uint32_t type) {
     return type <= kDbTypeUInt32 || type == kDbTypeInt64 || type == kDbTypeUInt64;
 }
 
-bool isComputed(const FieldInfo& field) {
-    return IsExpressionField(field) || field.summaryKind != kSummaryNone;
-}
-
 void retype(SummaryItem& item, uint32_t summaryKind) {
     if (summaryKind == kSummaryNone) return;
     if (summaryKind > kSummaryLastKind) {
@@ -159,7 +155,7 @@ LegacyStatus BuildColumnMap(FieldInfo** fields, uint32_t count, uint32_t** map) 
     uint32_t next = 0;
     for (bool computed : {false, true}) {
         for (uint32_t i = 0; i < count; ++i) {
-            if (isComputed(*fields[i]) != computed) continue;
+            if (IsComputedField(*fields[i]) != computed) continue;
             positions[i] = next;
             reordered[next++] = fields[i];
         }

@@ -14,6 +14,12 @@
 inline constexpr uint32_t kSummaryNone = 0;
 inline constexpr uint32_t kSummaryLastKind = 10;
 
+// Whether the field is a computed column of the statement: an expression, or a field with a
+// summary. The others are read from their table's columns.
+inline bool IsComputedField(const FieldInfo& field) {
+    return field.fieldKind == kFieldKindExpression || field.summaryKind != kSummaryNone;
+}
+
 // *items becomes a new array of `count` summary items (released with FreeSummaryItems), item i
 // from field i: its name, table alias, summary kind, expression flag, value type and length
 // retyped for its summary, its column word, and position i + 1. Nothing for a count of 0 or no

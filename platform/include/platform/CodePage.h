@@ -62,6 +62,10 @@ PLATFORM_API size_t characterLength(uint32_t codePage, const char* text);
 // own conversions.
 PLATFORM_API bool keepsAscii(uint32_t codePage);
 
+// The bytes of the longest run of whole characters (stepped as characterLength steps) at the
+// start of `text` that fits in `room` bytes: where a bounded copy cuts; 0 for null.
+PLATFORM_API size_t wholeCharactersWithin(uint32_t codePage, const char* text, size_t room);
+
 // The longest character of the code page in bytes (1 for single-byte pages, 2 for 932, 3 for
 // UTF-8 per UTF-16 unit); 0 for an unknown code page.
 PLATFORM_API int maxCharSize(uint32_t codePage);

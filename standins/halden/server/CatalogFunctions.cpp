@@ -1,13 +1,12 @@
 // CatalogFunctions.cpp - the functions that answer from the catalog and the session: who the
 // user and the login are, object and database ids and names, columns, roles and the client.
-#include <unistd.h>
-
 #include <cctype>
 #include <climits>
 #include <vector>
 
 #include "Catalog.h"
 #include "FunctionSupport.h"
+#include "PosixCalls.h"
 #include "Session.h"
 
 namespace halden {

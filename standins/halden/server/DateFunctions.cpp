@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "FunctionSupport.h"
+#include "PosixCalls.h"
 #include "ServerFunctions.h"
 #include "values/CivilCalendar.h"
 #include "values/DateLiteral.h"

@@ -2,16 +2,14 @@
 // rename a complete new file into place, so a reader never sees half a file.
 #include "InterfacesFile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <vector>
+
+#include "PosixCalls.h"
 
 namespace halden {
 namespace {

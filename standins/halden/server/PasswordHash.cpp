@@ -1,23 +1,11 @@
-// PasswordHash.cpp - crypt_r with a random salt from crypt_gensalt_rn, and a comparison that does
-// not stop at the first differing byte.
+// PasswordHash.cpp - login hashes as SHA-512 crypt texts with a random salt, and a comparison that
+// does not stop at the first differing byte.
 #include "PasswordHash.h"
 
-#include <crypt.h>
-
-#include <cstring>
-#include <memory>
+#include "PasswordCrypt.h"
 
 namespace halden {
 namespace {
-
-constexpr const char* kHashMethod = "$6$";  // SHA-512 crypt
-
-// crypt_r's work area is large; keep it off the stack and wipe it after use.
-struct CryptArea {
-    crypt_data data;
-    CryptArea() { std::memset(&data, 0, sizeof data); }
-    ~CryptArea() { std::memset(&data, 0, sizeof data); }
-};
 
 bool sameBytes(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -29,19 +17,15 @@ bool sameBytes(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string hashPassword(const std::string& password) {
-    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-    if (crypt_gensalt_rn(kHashMethod, 0, nullptr, 0, setting, sizeof setting) == nullptr) return {};
-    auto area = std::make_unique<CryptArea>();
-    const char* hash = crypt_r(password.c_str(), setting, &area->data);
-    if (hash == nullptr || hash[0] == '*') return {};
-    return hash;
+    std::string setting = newPasswordSetting();
+    if (setting.empty()) return {};
+    return cryptPassword(password, setting);
 }
 
 bool verifyPassword(const std::string& password, const std::string& storedHash) {
     if (storedHash.empty() || storedHash[0] != '$') return false;
-    auto area = std::make_unique<CryptArea>();
-    const char* hash = crypt_r(password.c_str(), storedHash.c_str(), &area->data);
-    return hash != nullptr && hash[0] != '*' && sameBytes(hash, storedHash);
+    std::string hash = cryptPassword(password, storedHash);
+    return !hash.empty() && sameBytes(hash, storedHash);
 }
 
 }  // namespace halden

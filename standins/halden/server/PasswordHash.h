@@ -1,4 +1,4 @@
-// PasswordHash.h - logins keep salted password hashes made by libcrypt, never the password;
+// PasswordHash.h - logins keep salted password hashes (SHA-512 crypt), never the password;
 // checking one spends the same time whatever the outcome.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace halden {
 
-// A new salted SHA-512 crypt hash of the password; empty when libcrypt fails.
+// A new salted SHA-512 crypt hash of the password; empty when none can be made.
 std::string hashPassword(const std::string& password);
 
 // True when the password hashes to the stored hash.

@@ -41,6 +41,11 @@ inline constexpr LegacyValueType kLegacyUInt64 = 18;    // two u32, low word fir
 inline constexpr LegacyValueType kLegacyArgumentType = 250;  // a result of its argument's type
 inline constexpr LegacyValueType kLegacyUnknownType = 255;   // not yet known, or any type
 
+// Memo and blob values never stand in a row buffer: their bytes go to a memo file of their column.
+inline constexpr bool IsLongValueType(uint16_t valueType) {
+    return valueType == kLegacyMemo || valueType == kLegacyBlob;
+}
+
 // The caller's buffer for one NUL-terminated message, zeroed by the caller before each entry
 // point and passed last to every entry point but the language setter.
 using ErrorTextBuffer = char16_t*;

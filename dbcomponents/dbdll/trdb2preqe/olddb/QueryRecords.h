@@ -88,6 +88,11 @@ struct SummaryItem {
     uint32_t reserved40 = 0;
 };
 
+// Whether the item is one of the statement's computed columns.
+inline bool IsComputedItem(const SummaryItem& item) {
+    return item.aggregateKind != kAggregateNone || item.expressionFlag != 0;
+}
+
 // A named SQL expression, matched by exact comparison of its name.
 struct ExpressionItem {
     uint16_t size = 10;

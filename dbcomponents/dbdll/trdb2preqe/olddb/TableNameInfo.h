@@ -4,6 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+// What marks a stored procedure's name, "database.owner.Proc(name)": the host and the driver
+// interface wrap a name in it, the legacy driver strips it again. ASCII only.
+inline constexpr std::string_view kProcWrapperPrefix = "Proc(";
 
 // The kind word of a name that was split without a lookup.
 inline constexpr uint16_t kNameKindNotLookedUp = 100;

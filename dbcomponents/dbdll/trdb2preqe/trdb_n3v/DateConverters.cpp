@@ -1,9 +1,9 @@
 // DateConverters.cpp - conversion into date records: the other date records copied, numbers
 // taken whole as the day number or the seconds.
 #include "DecimalInteger.h"
-#include "ValueBytes.h"
 #include "ValueConverters.h"
 #include "ValueTypes.h"
+#include "olddb/ValueBytes.h"
 #include "platform/NumericConversion.h"
 
 namespace {

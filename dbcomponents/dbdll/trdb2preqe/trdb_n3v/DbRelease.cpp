@@ -81,7 +81,8 @@ DB_EXPORT DbError DB_API DbFreeString(char16_t* text) {
 }
 
 // One function under both names: a field value in a buffer of the driver's is freed as a text is.
-DB_EXPORT DbError DB_API DbFreeFieldValue(void* value) noexcept __attribute__((alias("DbFreeString")));
+DB_EXPORT DbError DB_API DbFreeFieldValue(void* value) noexcept
+    __attribute__((alias(DB_API_SYMBOL(DbFreeString, 4))));
 
 DB_EXPORT DbError DB_API DbFreeTableInfo(TableInfo* table) {
     return releaseRecord(table);

@@ -76,17 +76,13 @@ uint32_t fieldByName(const DbRowsetHandle& rowset, const FieldRef& ref, uint32_t
     return 0;
 }
 
-bool isComputed(const SummaryItem* item) {
-    return item != nullptr && (item->expressionFlag != 0 || item->aggregateKind != 0);
-}
-
 // Points the binding at field `i`: 0, or 11 for a column field without a column to read.
 DbError locate(const DbRowsetHandle& rowset, uint32_t i, const FieldRef& ref,
                DbBindingHandle& binding, uint32_t codePage) {
     if (rowset.summaryRecordsBuilt != 0 && rowset.summaryItems != nullptr) {
         SummaryItem* item = rowset.summaryItems[i];
         binding.summaryItem = item;
-        if (isComputed(item)) {
+        if (item != nullptr && IsComputedItem(*item)) {
             uint32_t p = 0;
             while (p < rowset.computedFieldIndexes.size() && rowset.computedFieldIndexes[p] != i)
                 ++p;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TextConversion.h"
-#include "ValueBytes.h"
+#include "olddb/ValueBytes.h"
 #include "ValueText.h"
 #include "ValueTypes.h"
 #include "olddb/LegacyTypes.h"

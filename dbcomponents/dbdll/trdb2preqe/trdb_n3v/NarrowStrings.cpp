@@ -14,11 +14,7 @@ int CompareStringsNullSafe(const char* a, const char* b) {
 char* CopyMbcsBounded(char* target, const char* source, size_t targetSize, uint32_t codePage) {
     if (target == nullptr || targetSize == 0) return nullptr;
     if (source == nullptr) source = "";
-    size_t length = 0;
-    while (const size_t next = platform::characterLength(codePage, source + length)) {
-        if (length + next >= targetSize) break;
-        length += next;
-    }
+    const size_t length = platform::wholeCharactersWithin(codePage, source, targetSize - 1);
     std::memmove(target, source, length);
     target[length] = '\0';
     return target;

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "DecimalInteger.h"
-#include "ValueBytes.h"
 #include "ValueConverters.h"
 #include "morlib/ParseNumber.h"
+#include "olddb/ValueBytes.h"
 #include "platform/NumericConversion.h"
 
 namespace {

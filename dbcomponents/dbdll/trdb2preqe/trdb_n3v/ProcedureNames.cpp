@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "olddb/TableNameInfo.h"
 #include "platform/CodePage.h"
 
 namespace {
 
-constexpr char kProcPrefix[] = "Proc(";
-constexpr char16_t kWidePrefix[] = u"Proc(";
 // Names qualified by an owner, or by a database and an owner, are wrapped.
 constexpr size_t kMostPoints = 2;
 
@@ -18,9 +17,8 @@ constexpr size_t kMostPoints = 2;
 
 const char* HasProcPrefix(const char* name, uint32_t codePage) {
     if (name == nullptr) return nullptr;
-    const size_t prefixLength = sizeof kProcPrefix - 1;
     for (const char* at = name; *at != '\0'; at += platform::characterLength(codePage, at)) {
-        if (std::strncmp(at, kProcPrefix, prefixLength) == 0) return at;
+        if (std::strncmp(at, kProcWrapperPrefix.data(), kProcWrapperPrefix.size()) == 0) return at;
     }
     return nullptr;
 }
@@ -29,5 +27,6 @@ std::u16string WrapProcName(const std::u16string& name) {
     const size_t points = static_cast<size_t>(std::count(name.begin(), name.end(), u'.'));
     if (points == 0 || points > kMostPoints) return name;
     const size_t last = name.rfind(u'.');
-    return name.substr(0, last + 1) + kWidePrefix + name.substr(last + 1) + u")";
+    const std::u16string prefix(kProcWrapperPrefix.begin(), kProcWrapperPrefix.end());
+    return name.substr(0, last + 1) + prefix + name.substr(last + 1) + u")";
 }

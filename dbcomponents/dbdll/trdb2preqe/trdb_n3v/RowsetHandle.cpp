@@ -44,6 +44,8 @@ constexpr uint32_t kMaxRowBytes = 0xFFFF;
 
 bool isEmptyName(const char* name) { return name == nullptr || name[0] == '\0'; }
 
+bool isComputed(const FieldInfo* field) { return field != nullptr && IsComputedField(*field); }
+
 uint32_t rowBytesOf(const FieldDescription& column) {
     const uint32_t length = column.bufferLength != 0 ? column.bufferLength : column.declaredLength;
     return length + (column.valueType == kLegacyString ? 1 : 0);
@@ -210,12 +212,7 @@ LegacyStatus DbRowsetHandle::prepareStatements(QueryDescription* query, ExtParam
     if (fieldCount == 0 || query->fields == nullptr) return kLegacyBadArgument;
     statementNumbers.assign(fieldCount, 0);
     columnEntries.assign(fieldCount, nullptr);
-    hasComputedFields_ = std::any_of(query->fields, query->fields + fieldCount,
-                                     [](const FieldInfo* field) {
-                                         return field != nullptr &&
-                                                (field->fieldKind == kFieldKindExpression ||
-                                                 field->summaryKind != 0);
-                                     });
+    hasComputedFields_ = std::any_of(query->fields, query->fields + fieldCount, isComputed);
     for (uint32_t i = 0; i < statementCount; ++i) {
         const LegacyStatus status = prepareStatement(query, i, error);
         if (status != kLegacyOk) return status;
@@ -472,20 +469,18 @@ LegacyStatus DbRowsetHandle::execute(QueryDescription* query, const BuildOptions
                                      &records.expressionCount));
         const auto expressionCount = static_cast<uint16_t>(records.expressionCount);
         const auto summaryCount = static_cast<uint16_t>(fieldCount);
-        if (g_preQEN3VDll.SQLExecuteQueryEx2 != nullptr)
-            result = g_preQEN3VDll.SQLExecuteQueryEx2(
-                connection, logon, tableHandles.data(), descriptions.data(), &extendedParameters,
-                records.sort, 0, indexLists.data(), tableCount, records.selection.items, itemCount,
-                records.links, records.linkCount, static_cast<int16_t>(sequentialMode), layout,
-                &records.additions, record, 0, summaryItems, summaryCount, records.group,
-                records.expressions, expressionCount, &executeOptions, error);
-        else
-            result = g_preQEN3VDll.SQLExecuteQueryEx(
-                connection, logon, tableHandles.data(), descriptions.data(), &parameters,
-                records.sort, 0, indexLists.data(), tableCount, records.selection.items, itemCount,
-                records.links, records.linkCount, static_cast<int16_t>(sequentialMode), layout,
-                &records.additions, record, 0, summaryItems, summaryCount, records.group,
-                records.expressions, expressionCount, &executeOptions, error);
+        // The two entries take the same arguments but for the form of the parameter list.
+        const auto run = [&](auto entry, auto parameterList) {
+            return entry(connection, logon, tableHandles.data(), descriptions.data(), parameterList,
+                         records.sort, 0, indexLists.data(), tableCount, records.selection.items,
+                         itemCount, records.links, records.linkCount,
+                         static_cast<int16_t>(sequentialMode), layout, &records.additions, record,
+                         0, summaryItems, summaryCount, records.group, records.expressions,
+                         expressionCount, &executeOptions, error);
+        };
+        result = g_preQEN3VDll.SQLExecuteQueryEx2 != nullptr
+                     ? run(g_preQEN3VDll.SQLExecuteQueryEx2, &extendedParameters)
+                     : run(g_preQEN3VDll.SQLExecuteQueryEx, &parameters);
     } else if (g_preQEN3VDll.SQLExecuteQuery != nullptr) {
         summaryRecordsBuilt = 0;
         // The older entry reads the leading parts of both records, which they share.
@@ -515,20 +510,14 @@ void DbRowsetHandle::prepareComputedFields(QueryDescription* query, const BuildO
     executeOptions.waitFlag = static_cast<int16_t>(options->wait);
     executeOptions.buildOption = options->handedOn;
     executeOptions.distinct = query->distinct;
-    computedCount = 0;
-    for (uint32_t i = 0; i < fieldCount; ++i) {
-        const FieldInfo* field = query->fields[i];
-        if (field != nullptr && (field->fieldKind == kFieldKindExpression || field->summaryKind != 0))
-            ++computedCount;
-    }
+    computedCount = static_cast<uint32_t>(
+        std::count_if(query->fields, query->fields + fieldCount, isComputed));
     if (computedCount == 0) return;
     computedFieldIndexes.clear();
     computedNulls.assign(computedCount, 0);
     uint32_t total = 0;
     for (uint32_t i = 0; i < fieldCount; ++i) {
-        const FieldInfo* field = query->fields[i];
-        if (field == nullptr || (field->fieldKind != kFieldKindExpression && field->summaryKind == 0))
-            continue;
+        if (!isComputed(query->fields[i])) continue;
         SummaryItem& item = *summaryItems[i];
         item.valueOffset = static_cast<uint16_t>(total);
         total += item.valueLength;

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "HostMemory.h"
-#include "ValueBytes.h"
 #include "ValueText.h"
 #include "ValueTypes.h"
+#include "olddb/ValueBytes.h"
 
 namespace {
 

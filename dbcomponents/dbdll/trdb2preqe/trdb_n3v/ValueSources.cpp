@@ -1,7 +1,7 @@
 // ValueSources.cpp - how the converters read their sources: integers with their sign, doubles cut
 // to integers, and texts that must be plain ASCII to be read as numbers.
-#include "ValueBytes.h"
 #include "ValueConverters.h"
+#include "olddb/ValueBytes.h"
 
 namespace {
 

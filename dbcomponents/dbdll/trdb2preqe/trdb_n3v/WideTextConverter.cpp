@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "IntegerText.h"
-#include "ValueBytes.h"
 #include "ValueConverters.h"
 #include "ValueText.h"
+#include "olddb/ValueBytes.h"
 #include "platform/NumericConversion.h"
 
 namespace {
