@@ -127,6 +127,39 @@ uint32_t systemAnsiCodePage() {
     return codePage;
 }
 
+// The bytes, and units, 0x01 to 0x7F.
+constexpr size_t kAsciiCount = 0x7F;
+
+bool learnKeepsAscii(uint32_t codePage) {
+    char bytes[kAsciiCount];
+    char16_t units[kAsciiCount];
+    for (size_t i = 0; i < kAsciiCount; ++i) {
+        bytes[i] = static_cast<char>(i + 1);
+        units[i] = static_cast<char16_t>(i + 1);
+    }
+    char16_t wide[kAsciiCount];
+    char narrow[kAsciiCount];
+    const auto count = static_cast<ptrdiff_t>(kAsciiCount);
+    if (narrowToWide(codePage, bytes, count, wide, kAsciiCount) != kAsciiCount ||
+        !std::equal(wide, wide + kAsciiCount, units))
+        return false;
+    if (wideToNarrow(codePage, units, count, narrow, kAsciiCount) != kAsciiCount ||
+        !std::equal(narrow, narrow + kAsciiCount, bytes))
+        return false;
+    // Followed by another byte, so that a lead byte would show as a character of two.
+    for (size_t i = 0; i < kAsciiCount; ++i) {
+        const char pair[] = {bytes[i], 'A', '\0'};
+        if (characterLength(codePage, pair) != 1) return false;
+    }
+    return true;
+}
+
+// The answers learnt so far, each the code page shifted left by two with bit 0 set and bit 1 the
+// answer; 0 for a free entry. More entries than there are code pages with converters.
+constexpr uint32_t kLearnt = 1;
+constexpr uint32_t kKeeps = 2;
+std::array<std::atomic<uint32_t>, 64> g_asciiAnswers{};
+
 }  // namespace
 
 uint32_t ansiCodePage() {
@@ -217,8 +250,12 @@ size_t characterLength(uint32_t codePage, const char* text) {
 
 size_t wholeCharactersWithin(uint32_t codePage, const char* text, size_t room) {
     if (text == nullptr) return 0;
+    // Where the code page keeps ASCII, such a byte is a character of its own: no look-up.
+    const bool ascii = keepsAscii(codePage);
     size_t length = 0;
-    while (const size_t next = characterLength(codePage, text + length)) {
+    while (text[length] != '\0') {
+        const bool single = ascii && static_cast<unsigned char>(text[length]) < 0x80;
+        const size_t next = single ? 1 : characterLength(codePage, text + length);
         if (next > room - length) break;
         length += next;
     }
@@ -229,6 +266,24 @@ int maxCharSize(uint32_t codePage) {
     ConverterLease converter(codePage, Unconvertible::Stop);
     if (!converter) return 0;
     return ucnv_getMaxCharSize(converter.get());
+}
+
+bool keepsAscii(uint32_t codePage) {
+    // A code page without a converter is learnt too: it converts nothing, so it keeps nothing.
+    const uint32_t resolved = detail::resolveCodePage(codePage);
+    for (auto& entry : g_asciiAnswers) {
+        uint32_t answer = entry.load(std::memory_order_acquire);
+        if (answer == 0) {
+            // Two threads may learn the same code page at once; both store the same answer.
+            answer = (resolved << 2) | kLearnt | (learnKeepsAscii(resolved) ? kKeeps : 0);
+            uint32_t empty = 0;
+            if (entry.compare_exchange_strong(empty, answer, std::memory_order_acq_rel))
+                return (answer & kKeeps) != 0;
+            answer = empty;
+        }
+        if (answer >> 2 == resolved) return (answer & kKeeps) != 0;
+    }
+    return learnKeepsAscii(resolved);
 }
 
 }  // namespace platform

@@ -243,6 +243,13 @@ TEST(ValueText, MultiByteToWideTakesTheWholeTextOrNothing) {
     target[0] = u'x';
     EXPECT_EQ(MultiByteToWide(target, "too long a text", 8, 1252), nullptr);
     EXPECT_EQ(target[0], 0);
+    // Seven characters and the terminator fill the eight units; eight do not fit.
+    EXPECT_EQ(MultiByteToWide(target, "seven c", 8, 1252), target);
+    EXPECT_EQ(std::u16string(target), u"seven c");
+    EXPECT_EQ(MultiByteToWide(target, "eight ch", 8, 65001), nullptr);
+    EXPECT_EQ(target[0], 0);
+    EXPECT_EQ(MultiByteToWide(target, "Gr\xFC\xDF", 8, 1252), target);
+    EXPECT_EQ(std::u16string(target), u"Grüß");
     target[0] = u'x';
     EXPECT_EQ(MultiByteToWide(target, "abc", 8, 12345), nullptr);
     EXPECT_EQ(target[0], 0);

@@ -15,8 +15,10 @@
 #include "host/FieldText.h"
 #include "host/HostLogon.h"
 #include "host/HostQuery.h"
+#include "host/HostSession.h"
 #include "host/HostText.h"
 #include "host/QueryArguments.h"
+#include "host/SessionQuery.h"
 #include "platform/FileMapping.h"
 #include "platform/GlobalMemory.h"
 
@@ -574,16 +576,95 @@ TEST_F(SampleQuery, AConnectionLostMidResultFailsTheReadWithItsMessage) {
 }
 
 TEST_F(SampleQuery, N3vhostPrintsTheWorkedExample) {
-    std::vector<std::string> arguments = {"query", "--server", "sample", "--user", "report",
-                                          "--password-file", "-"};
-    arguments.insert(arguments.end(), kWorkedExample.begin(), kWorkedExample.end());
-    const platform::ProgramRun run =
-        n3vhost(arguments, std::string(e2e::kSamplePassword) + "\n");
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.output,
-              "10\t150.00\tAdams Hardware\n13\t1999.99\tGrüner Markt\n12\t250.50\tO'Brien & "
-              "Sons\n");
-    EXPECT_EQ(run.errors, "");
+    // An asynchronous logon sends the query and answers "still executing" at once; the host
+    // shows that answer and reads the records all the same.
+    const struct {
+        std::vector<std::string> logon;
+        std::string errors;
+    } cases[] = {
+        {{}, ""},
+        {{"--async"}, "The query is still executing on the server: 300\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"query", "--server", "sample", "--user", "report",
+                                              "--password-file", "-"};
+        arguments.insert(arguments.end(), c.logon.begin(), c.logon.end());
+        arguments.insert(arguments.end(), kWorkedExample.begin(), kWorkedExample.end());
+        const platform::ProgramRun run =
+            n3vhost(arguments, std::string(e2e::kSamplePassword) + "\n");
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.output,
+                  "10\t150.00\tAdams Hardware\n13\t1999.99\tGrüner Markt\n12\t250.50\tO'Brien "
+                  "& Sons\n");
+        EXPECT_EQ(run.errors, c.errors);
+    }
+}
+
+// The host's own query road on a session of its own: the rowset it was handed is closed however
+// the reading ends, so the session's next query is not refused as "another command is open".
+class HostSessionQuery : public SampleQuery {
+  protected:
+    void TearDown() override {
+        session_.reset();
+        SampleQuery::TearDown();
+    }
+
+    void logOn(bool asynchronous) {
+        session_.emplace();
+        host::LogonArguments arguments;
+        arguments.server = "sample";
+        arguments.asynchronous = asynchronous;
+        std::string why;
+        ASSERT_TRUE(session_->start(N3V_DRIVER, arguments, why)) << why;
+        host::HostLogon logon{{u"Server", u"sample"},
+                              {u"User ID", u"report"},
+                              {u"Password", host::utf16(e2e::kSamplePassword)}};
+        ASSERT_EQ(session_->logOn(logon, nullptr, why), kDbOk) << why;
+    }
+
+    // The answer of another query on the session's server handle, its rowset closed again.
+    DbError queryAgain(const host::HostQuery& again) {
+        const host::SessionExports& exports = session_->exports();
+        const BuildOptions options;
+        DbRowsetHandle* rowset = nullptr;
+        ErrorInfoEntry* error = nullptr;
+        const DbError code = exports.executeQuery(session_->server(), kQueryModeDefault,
+                                                  again.description(), &options, 0, 0, &rowset,
+                                                  0, &error);
+        exports.freeErrorInfo(error);
+        if (rowset != nullptr) exports.closeRowset(rowset, nullptr);
+        return code;
+    }
+
+    std::optional<host::HostSession> session_;
+};
+
+TEST_F(HostSessionQuery, TheRowsetIsClosedHoweverTheReadingEnds) {
+    const struct {
+        const char* name;
+        bool asynchronous;
+        int32_t rowsBeforeTheLoss;  // 0: the connection stays
+        int status;
+        size_t records;
+    } cases[] = {
+        {"read to the end", false, 0, 0, 3},
+        {"still executing, then read to the end", true, 0, 0, 3},
+        {"still executing, then the connection lost", true, 1, 1, 1},
+    };
+    const auto worked = query(kWorkedExample);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logOn(c.asynchronous);
+        if (HasFatalFailure()) return;
+        if (c.rowsBeforeTheLoss != 0) hal_ctl_lose_connection_after_rows(c.rowsBeforeTheLoss);
+        std::vector<std::string> records;
+        EXPECT_EQ(host::runSessionQuery(*session_, *worked,
+                                        [&](const std::string& record) { records.push_back(record); }),
+                  c.status);
+        EXPECT_EQ(records.size(), c.records);
+        EXPECT_NE(queryAgain(*worked), kDbCommandOpen);
+        session_.reset();
+    }
 }
 
 // Each value read is traced at level 30, made from the row's value also when the host's buffer

@@ -2,8 +2,13 @@
 // contexts, numbers to an 8-byte float or to text, and date-times taken apart.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "halden/client.h"
 #include "halden/control.h"
@@ -64,6 +69,73 @@ TEST_F(CommonServices, NumbersReachAnEightByteFloat) {
     EXPECT_EQ(toFloat(HAL_DT_SMALLMONEY, &smallMoney, 4, HAL_PRECISION_DEFAULT), -1.5);
     EXPECT_EQ(toFloat(HAL_DT_NUMERIC, numeric, 35, HAL_PRECISION_FROM_SOURCE), 12.345);
     EXPECT_EQ(toFloat(HAL_DT_DECIMAL, value, sizeof value, HAL_PRECISION_FROM_SOURCE), 12.345);
+}
+
+// The double that the decimal text of unscaled / 10^scale reads as, correctly rounded.
+double decimalDouble(bool negative, uint64_t unscaled, int scale) {
+    std::string digits = std::to_string(unscaled);
+    if (digits.size() <= static_cast<size_t>(scale))
+        digits.insert(0, static_cast<size_t>(scale) + 1 - digits.size(), '0');
+    std::string text = negative && unscaled != 0 ? "-" : "";
+    text += digits.substr(0, digits.size() - static_cast<size_t>(scale));
+    if (scale > 0) text += "." + digits.substr(digits.size() - static_cast<size_t>(scale));
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// A numeric of precision 18 (eight magnitude bytes) as the server stores it.
+std::vector<uint8_t> numericBytes(bool negative, uint64_t unscaled, int scale) {
+    std::vector<uint8_t> bytes = {18, static_cast<uint8_t>(scale),
+                                  negative ? uint8_t{1} : uint8_t{0}};
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8_t>(unscaled >> shift));
+    return bytes;
+}
+
+TEST_F(CommonServices, ExactValuesReachTheDoubleOfTheirDecimal) {
+    // Around the largest integer a double holds exactly, the extremes, and a sweep of every size.
+    std::vector<int64_t> units = {0,
+                                  1,
+                                  -1,
+                                  5,
+                                  9999,
+                                  10001,
+                                  123456789,
+                                  (int64_t{1} << 53) - 1,
+                                  int64_t{1} << 53,
+                                  (int64_t{1} << 53) + 1,
+                                  -(int64_t{1} << 53),
+                                  std::numeric_limits<int64_t>::max(),
+                                  std::numeric_limits<int64_t>::min()};
+    std::mt19937_64 random(20240607);
+    for (int i = 0; i < 20000; ++i) {
+        const int64_t value = static_cast<int64_t>(random() >> (random() % 63));
+        units.push_back(i % 2 == 0 ? value : -value);
+    }
+    for (int64_t value : units) {
+        const bool negative = value < 0;
+        const uint64_t magnitude =
+            negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        const double money = toFloat(HAL_DT_MONEY, &value, 8, HAL_PRECISION_DEFAULT);
+        EXPECT_EQ(money, decimalDouble(negative, magnitude, 4)) << value;
+        if (value >= std::numeric_limits<int32_t>::min() &&
+            value <= std::numeric_limits<int32_t>::max()) {
+            const auto small = static_cast<HalSmallMoney>(value);
+            EXPECT_EQ(toFloat(HAL_DT_SMALLMONEY, &small, 4, HAL_PRECISION_DEFAULT), money) << value;
+        }
+        if (magnitude >= 1000000000000000000u) continue;  // beyond 18 digits
+        const int scale = static_cast<int>(magnitude % 7);
+        const std::vector<uint8_t> numeric = numericBytes(negative, magnitude, scale);
+        EXPECT_EQ(toFloat(HAL_DT_NUMERIC, numeric.data(), static_cast<int32_t>(numeric.size()),
+                          HAL_PRECISION_FROM_SOURCE),
+                  decimalDouble(negative, magnitude, scale))
+            << value << " scale " << scale;
+    }
+    // A negative zero is a zero.
+    const std::vector<uint8_t> negativeZero = numericBytes(true, 0, 2);
+    EXPECT_FALSE(
+        std::signbit(toFloat(HAL_DT_NUMERIC, negativeZero.data(), 11, HAL_PRECISION_FROM_SOURCE)));
 }
 
 TEST_F(CommonServices, NumericBecomesTerminatedText) {
@@ -137,6 +209,23 @@ TEST_F(CommonServices, DateTimesCrackWithAZeroBasedMonth) {
     EXPECT_EQ(cs_dt_crack(nullptr, HAL_DT_DATETIME, &dateTime, &date), HAL_FAIL);
     HalDateTime badTime{0, 86400000u};
     EXPECT_EQ(cs_dt_crack(context_, HAL_DT_DATETIME, &badTime, &date), HAL_FAIL);
+}
+
+TEST_F(CommonServices, CrackedDaysOfTheYearFollowTheCalendar) {
+    // Both sides of 1900-01-01, a leap year's end (2000), a year that is none (1900) and 1753.
+    const int32_t kFirstDays[] = {-400, 36524 - 400, -53690};
+    for (int32_t first : kFirstDays) {
+        for (int32_t days = first; days < first + 800; ++days) {
+            HalDateTime dateTime{days, 0};
+            HalDateRecord date{};
+            ASSERT_EQ(cs_dt_crack(context_, HAL_DT_DATETIME, &dateTime, &date), HAL_SUCCEED);
+            const halden::CivilDate civil = halden::civilFromDays(days);
+            EXPECT_EQ(date.dayOfYear, halden::dayOfYear(civil)) << days;
+            EXPECT_EQ(date.year * 10000 + (date.month + 1) * 100 + date.dayOfMonth,
+                      civil.year * 10000 + civil.month * 100 + civil.day)
+                << days;
+        }
+    }
 }
 
 TEST_F(CommonServices, ConversionsAreCountedByTheirDestinationDatatype) {

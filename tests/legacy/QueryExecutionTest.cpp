@@ -269,6 +269,17 @@ TEST_F(QueryExecutionTest, AnAsynchronousStatementIsCollectedByCallsWithTheWaitF
     EXPECT_EQ(readIds(*tables_[0]), (std::vector<int32_t>{10, 11}));
 }
 
+TEST_F(QueryExecutionTest, TheFirstReadCollectsAnAsynchronousStatementStillRunning) {
+    reconnect(1);
+    TestQuery query;
+    orderIds(query);
+    scriptSlowIds(300);
+    ASSERT_EQ(execute(query), kLegacyStillExecuting) << utf8(takeError());
+    EXPECT_EQ(readIds(*tables_[0]), (std::vector<int32_t>{10, 11})) << utf8(takeError());
+    EXPECT_EQ(connection_->Command().KeptText(), nullptr);
+    EXPECT_EQ(sent(), Texts{kOrderIds});
+}
+
 TEST_F(QueryExecutionTest, ACancelEndsTheStatementThatRuns) {
     reconnect(1);
     TestQuery query;

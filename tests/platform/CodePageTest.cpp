@@ -74,6 +74,13 @@ TEST(CodePage, EveryCodePageOpensAndConvertsAscii) {
     }
 }
 
+TEST(CodePage, EveryCodePageKeepsAsciiAndUnknownOnesDoNot) {
+    for (uint32_t codePage : kEveryCodePage)
+        EXPECT_TRUE(platform::keepsAscii(codePage)) << codePage;
+    for (uint32_t codePage : {1200u, 37u, 12345u})
+        EXPECT_FALSE(platform::keepsAscii(codePage)) << codePage;
+}
+
 TEST(CodePage, UnknownCodePagesConvertNothing) {
     for (uint32_t codePage : {1u, 437u, 1200u, 20127u, 54936u, 65000u}) {
         EXPECT_FALSE(platform::isCodePageSupported(codePage)) << codePage;
@@ -288,10 +295,12 @@ TEST(CodePage, BoundedRunsEndBeforeACharacterThatDoesNotFit) {
         size_t room;
         size_t length;
     };
+    // In 932 the trail byte 0x5C ('\\') belongs to its lead byte and never counts on its own.
     const RunCase kCases[] = {
         {1252, "abc", 2, 2},          {1252, "abc", 9, 3},          {1252, "abc", 0, 0},
         {936, "a\xD6\xD0z", 2, 1},     {936, "a\xD6\xD0z", 3, 3},     {936, "\xD6", 1, 1},
         {65001, "\xE4\xB8\xADx", 2, 0}, {65001, "\xE4\xB8\xADx", 3, 3}, {65001, "", 4, 0},
+        {932, "\x81\x5Cz", 1, 0},     {932, "\x81\x5Cz", 2, 2},     {932, "z\x81\x5C", 2, 1},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(platform::wholeCharactersWithin(c.codePage, c.text, c.room), c.length)

@@ -28,6 +28,8 @@ constexpr int32_t kNumericBytes = HAL_NUMERIC_MAX_LENGTH;
 constexpr int32_t kShortestNumeric = 3;
 // A numeric value as text: at most 254 characters and the terminator.
 constexpr int32_t kNumericTextBytes = 255;
+// A text column of at most this many bytes, with its two terminating zeros, is read on the stack.
+constexpr size_t kLocalTextBytes = 512;
 
 // The first half of a UTF-16 surrogate pair.
 bool isLeadSurrogate(char16_t unit) {
@@ -118,10 +120,11 @@ bool CommandRecord::convert(int32_t datatype, const void* value, int32_t length,
                             int32_t scale, void* destination) {
     HalContext* common = context();
     if (common == nullptr) return false;
-    HalDataFormat source{};
+    // The command's two formats, zeroed once: each call sets every field it describes.
+    HalDataFormat& source = convertSource_;
     source.datatype = datatype;
     source.maxLength = length;
-    HalDataFormat target{};
+    HalDataFormat& target = convertTarget_;
     target.datatype = destinationType;
     target.format = format;
     target.maxLength = destinationLength;
@@ -254,20 +257,27 @@ int CommandRecord::GetTextColumn(char* output, uint16_t column, int16_t datatype
         return 1;
     }
     // At most `length` bytes are asked for; two zero bytes after them end the text in any width.
-    std::unique_ptr<char[]> bytes(new (std::nothrow) char[length + 2u]);
-    if (bytes == nullptr) return 0;
+    // A short column's bytes stay on the stack: every text column of every record comes here.
+    char local[kLocalTextBytes];
+    std::unique_ptr<char[]> allocated;
+    char* bytes = local;
+    if (length + 2u > sizeof local) {
+        allocated.reset(new (std::nothrow) char[length + 2u]);
+        if (allocated == nullptr) return 0;
+        bytes = allocated.get();
+    }
     int32_t received = 0;
-    const int32_t answer = getData(column, bytes.get(), length, &received);
+    const int32_t answer = getData(column, bytes, length, &received);
     bytes[received] = '\0';
     bytes[received + 1] = '\0';
     if (isBinary(datatype))
-        writeHex(reinterpret_cast<const unsigned char*>(bytes.get()), static_cast<size_t>(received),
+        writeHex(reinterpret_cast<const unsigned char*>(bytes), static_cast<size_t>(received),
                  output, length);
     else if (owner_ != nullptr && datatype == HAL_DT_UNICHAR)
-        NarrowUtf16Bytes(bytes.get(), static_cast<size_t>(received), output, length,
+        NarrowUtf16Bytes(bytes, static_cast<size_t>(received), output, length,
                          CurrentLanguageCodePage());
     else
-        CopyTextBounded(output, length, bytes.get());
+        CopyTextBounded(output, length, bytes);
     if (received == 0) return 0;
     return delivered(answer);
 }

@@ -150,4 +150,7 @@ class CommandRecord {
     // for that column's next piece; 0 when none. A new row drops it.
     char16_t heldLead_ = 0;
     uint16_t heldColumn_ = 0;
+    // The source and destination descriptions of convert, whose unused fields stay zero.
+    HalDataFormat convertSource_{};
+    HalDataFormat convertTarget_{};
 };

@@ -87,6 +87,9 @@ void LanguageStore::SetLanguage(const char* code) {
         storeProcessDefault(language.text);
         return;
     }
+    // The thread's language handed over again, as every export does: the block stays as it is.
+    if (const char* own = threadBlock(); own != nullptr && std::strcmp(own, language.text) == 0)
+        return;
     FreeThreadValue();
     char* block = static_cast<char*>(std::calloc(1, kLanguageCodeSize));
     if (block == nullptr) return;

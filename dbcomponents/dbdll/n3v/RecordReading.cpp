@@ -222,6 +222,18 @@ LegacyStatus readComputedColumns(TableHandle& table, SummaryItem** items, uint16
     return kLegacyOk;
 }
 
+// A statement sent asynchronously is still to be collected before its first row: the driver
+// interface hands the host the rowset at once, so the first read waits for the server, one poll
+// after another, as a repeated execute with the wait flag would. Its kept text goes with it.
+LegacyStatus collectPendingStatement(ConnectionRecord& connection, CommandRecord& command,
+                                     ErrorTextBuffer error) {
+    LegacyStatus status = kLegacyStillExecuting;
+    while (status == kLegacyStillExecuting)
+        status = connection.WaitForResults(error, command.handle());
+    command.ReleaseText();
+    return status;
+}
+
 }  // namespace
 
 LegacyStatus DB_API SQLReadRecordEx(ConnectionRecord* connection, TableHandle* table, void* row,
@@ -236,6 +248,11 @@ LegacyStatus DB_API SQLReadRecordEx(ConnectionRecord* connection, TableHandle* t
         table->connection == nullptr)
         return kLegacyBadArgument;
     if (table->firstTable != 0) {
+        if (table->command->StatementPending()) {
+            const LegacyStatus collected =
+                collectPendingStatement(*table->connection, *table->command, error);
+            if (collected != kLegacyOk) return collected;
+        }
         uint16_t rows = 0;
         // A failed fetch is no end of the rows: its message goes to the caller.
         const LegacyStatus fetched = table->connection->FetchRowOrError(&rows, error);

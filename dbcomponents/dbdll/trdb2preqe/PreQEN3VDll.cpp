@@ -5,11 +5,29 @@
 #include <memory>
 #include <new>
 
+#include "platform/CodePage.h"
+
 namespace {
 
 // The version the legacy driver is taken to speak when it cannot tell.
 constexpr uint16_t kDefaultMajor = 1;
 constexpr uint16_t kDefaultMinor = 0;
+// Language codes are a few ASCII letters; room for a longer one, which the legacy driver ignores.
+constexpr uint32_t kAsciiCodeRoom = 16;
+
+// The code's bytes when it is ASCII text that the ANSI code page keeps as it is: its multibyte
+// form without a conversion. Every export hands the language over, once a record read too.
+bool asciiLanguageCode(const MorlibKQ500::SWCharString& code, char (&bytes)[kAsciiCodeRoom]) {
+    const uint32_t length = code.getLength();
+    if (length >= kAsciiCodeRoom) return false;
+    const char16_t* units = code.c_str();
+    for (uint32_t i = 0; i < length; ++i) {
+        if (units[i] == 0 || units[i] > 0x7F) return false;
+        bytes[i] = static_cast<char>(units[i]);
+    }
+    bytes[length] = '\0';
+    return platform::keepsAscii(platform::kAnsiCodePage);
+}
 
 }  // namespace
 
@@ -105,6 +123,10 @@ void PreQEN3VDll::StoreEntryAddresses() {
 
 void PreQEN3VDll::SetLanguage(const MorlibKQ500::SWCharString& languageCode) {
     if (languageCode.isEmpty()) return;
+    if (char ascii[kAsciiCodeRoom]; asciiLanguageCode(languageCode, ascii)) {
+        if (SQLSetLanguage != nullptr) SQLSetLanguage(ascii);
+        return;
+    }
     std::unique_ptr<char[]> narrow;
     uint32_t bytes = languageCode.getNBytesForMBCS();
     if (bytes != 0) {

@@ -56,6 +56,12 @@ PLATFORM_API bool isLeadByte(uint32_t codePage, uint8_t byte);
 // 1 for every other byte.
 PLATFORM_API size_t characterLength(uint32_t codePage, const char* text);
 
+// True when the bytes 0x01 to 0x7F are each a character of one byte in the code page and convert
+// to the UTF-16 units of the same value, and those units back to them, so that text of such bytes
+// converts without a converter; false for an unknown code page. Learnt once per code page from its
+// own conversions.
+PLATFORM_API bool keepsAscii(uint32_t codePage);
+
 // The bytes of the longest run of whole characters (stepped as characterLength steps) at the
 // start of `text` that fits in `room` bytes: where a bounded copy cuts; 0 for null.
 PLATFORM_API size_t wholeCharactersWithin(uint32_t codePage, const char* text, size_t room);

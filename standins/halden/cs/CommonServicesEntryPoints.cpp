@@ -87,6 +87,14 @@ int32_t convert(HalContext* context, const HalDataFormat* sourceFormat, const vo
     // A source longer than any value here is refused before a byte of it is read.
     size_t length = sourceLength(*sourceFormat, source);
     if (length > kMaxConvertedLength) return failConversion(resultLength);
+    // Money and numbers of a few decimals to a float, as every such column of a record is read.
+    if (double number = 0.0; destinationFormat->datatype == HAL_DT_FLOAT &&
+                             destinationFormat->format != HAL_FMT_NUL_TERMINATED &&
+                             exactAsDouble(sourceFormat->datatype, source, length, number)) {
+        std::memcpy(destination, &number, sizeof number);
+        if (resultLength != nullptr) *resultLength = static_cast<int32_t>(sizeof number);
+        return HAL_SUCCEED;
+    }
     // Texts of char types are in the client's character set on both sides.
     bool characters = isCharacterDatatype(sourceFormat->datatype) ||
                       isCharacterDatatype(destinationFormat->datatype);
@@ -112,17 +120,17 @@ int32_t convert(HalContext* context, const HalDataFormat* sourceFormat, const vo
 
 int32_t crack(HalContext* context, int32_t datatype, const void* value, HalDateRecord* date) {
     if (!isContextSlot(context) || value == nullptr || date == nullptr) return HAL_FAIL;
-    if (datatype != HAL_DT_DATETIME && datatype != HAL_DT_SMALLDATETIME) return HAL_FAIL;
-    Value decoded;
-    if (!decodeStored(datatype, value, fixedLengthOf(datatype), decoded)) return HAL_FAIL;
-    CivilDate civil = civilFromDays(decoded.dateTime.days);
-    uint32_t ms = decoded.dateTime.milliseconds;
+    StoredDateTime decoded;
+    if (!decodeDateTime(datatype, value, decoded)) return HAL_FAIL;
+    CivilDate civil = civilFromDays(decoded.days);
+    uint32_t ms = decoded.milliseconds;
     *date = HalDateRecord{};
     date->year = civil.year;
     date->month = civil.month - 1;
     date->dayOfMonth = civil.day;
-    date->dayOfYear = dayOfYear(civil);
-    date->dayOfWeek = dayOfWeek(decoded.dateTime.days);
+    // The day count from the year's first day: the date's own count is already known.
+    date->dayOfYear = static_cast<int32_t>(decoded.days - daysFromCivil({civil.year, 1, 1}) + 1);
+    date->dayOfWeek = dayOfWeek(decoded.days);
     date->hour = static_cast<int32_t>(ms / 3600000u);
     date->minute = static_cast<int32_t>(ms / 60000u % 60u);
     date->second = static_cast<int32_t>(ms / 1000u % 60u);

@@ -1,7 +1,9 @@
-// ContextSlots.cpp - the table of context records, taken and freed under one lock.
+// ContextSlots.cpp - the table of context records, taken and freed under one lock; whether a slot
+// is live is also kept in a flag of its own, which the checks of every conversion read unlocked.
 #include "cs/ContextSlots.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -11,6 +13,8 @@ namespace {
 struct Slots {
     std::mutex mutex;
     std::array<HalContext, kMaxContexts> records{};
+    // Set after a record is made and cleared before it is freed, under the lock.
+    std::array<std::atomic<bool>, kMaxContexts> live{};
     size_t next = 0;  // where the search for a free slot starts
 };
 
@@ -43,6 +47,7 @@ HalContext* takeContextSlot(int32_t version) {
         HalContext& record = table.records[(table.next + step) % kMaxContexts];
         if (record.magic == kContextMagic) continue;
         record = HalContext{kContextMagic, version, nullptr, nullptr};
+        table.live[(table.next + step) % kMaxContexts].store(true, std::memory_order_release);
         table.next = (table.next + step + 1) % kMaxContexts;
         return &record;
     }
@@ -52,8 +57,7 @@ HalContext* takeContextSlot(int32_t version) {
 bool isContextSlot(const HalContext* context) {
     size_t index = slotIndex(context);
     if (index == kMaxContexts) return false;
-    std::lock_guard<std::mutex> lock(slots().mutex);
-    return slots().records[index].magic == kContextMagic;
+    return slots().live[index].load(std::memory_order_acquire);
 }
 
 bool releaseContextSlot(HalContext* context) {
@@ -64,6 +68,7 @@ bool releaseContextSlot(HalContext* context) {
         std::lock_guard<std::mutex> lock(slots().mutex);
         HalContext& record = slots().records[index];
         if (record.magic != kContextMagic) return false;
+        slots().live[index].store(false, std::memory_order_release);
         held = record;
         record = HalContext{};
     }

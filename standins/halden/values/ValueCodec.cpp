@@ -23,6 +23,13 @@ constexpr int64_t kLastSmallDateTimeDay = 65535;
 constexpr CivilDate kFirstDateTimeDate{1753, 1, 1};
 constexpr CivilDate kLastDateTimeDate{9999, 12, 31};
 
+// Scaled integers below this are doubles exactly, and so is ten to each scale up to the last
+// below. A quotient of two such doubles rounded to an 80-bit register first and to a double
+// then is still the correctly rounded quotient while five to the scale is below 2^11.
+constexpr uint64_t kExactIntegerLimit = uint64_t{1} << 53;
+constexpr int32_t kDirectScaleLimit = 4;
+constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+
 template <typename T>
 T readAs(const void* bytes) {
     T value;
@@ -469,18 +476,12 @@ bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out
             out = Value::ofDecimal(
                 DecimalNumber::fromScaled(readAs<HalSmallMoney>(bytes), kMoneyScale));
             return true;
-        case HAL_DT_DATETIME: {
-            HalDateTime stored = readAs<HalDateTime>(bytes);
-            if (stored.milliseconds >= kMillisecondsPerDay) return false;
-            out = Value::ofDateTime({stored.days, stored.milliseconds});
-            return true;
-        }
+        case HAL_DT_DATETIME:
         case HAL_DT_SMALLDATETIME: {
-            HalSmallDateTime stored = readAs<HalSmallDateTime>(bytes);
-            if (stored.minutes >= 24 * 60) return false;
-            out = Value::ofDateTime(
-                {stored.days, static_cast<uint32_t>(stored.minutes) * kMillisecondsPerMinute});
-            out.shortForm = true;
+            StoredDateTime dateTime;
+            if (!decodeDateTime(datatype, bytes, dateTime)) return false;
+            out = Value::ofDateTime(dateTime);
+            out.shortForm = datatype == HAL_DT_SMALLDATETIME;
             return true;
         }
         case HAL_DT_NUMERIC:
@@ -500,6 +501,58 @@ bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out
         default:
             return false;
     }
+}
+
+bool decodeDateTime(int32_t datatype, const void* bytes, StoredDateTime& out) {
+    if (datatype == HAL_DT_DATETIME) {
+        HalDateTime stored = readAs<HalDateTime>(bytes);
+        if (stored.milliseconds >= kMillisecondsPerDay) return false;
+        out = {stored.days, stored.milliseconds};
+        return true;
+    }
+    if (datatype != HAL_DT_SMALLDATETIME) return false;
+    HalSmallDateTime stored = readAs<HalSmallDateTime>(bytes);
+    if (stored.minutes >= 24 * 60) return false;
+    out = {stored.days, static_cast<uint32_t>(stored.minutes) * kMillisecondsPerMinute};
+    return true;
+}
+
+bool exactAsDouble(int32_t datatype, const void* bytes, size_t length, double& out) {
+    if (bytes == nullptr) return false;
+    bool negative = false;
+    uint64_t magnitude = 0;
+    int32_t scale = kMoneyScale;
+    if (datatype == HAL_DT_MONEY || datatype == HAL_DT_SMALLMONEY) {
+        if (length != fixedLengthOf(datatype)) return false;
+        const int64_t units = datatype == HAL_DT_MONEY ? readAs<HalMoney>(bytes)
+                                                       : int64_t{readAs<HalSmallMoney>(bytes)};
+        negative = units < 0;
+        if (units <= -static_cast<int64_t>(kExactIntegerLimit) ||
+            units >= static_cast<int64_t>(kExactIntegerLimit))
+            return false;
+        magnitude = static_cast<uint64_t>(negative ? -units : units);
+    } else if (isNumericDatatype(datatype)) {
+        // Only what decodeStored takes as a value; it answers for the rest.
+        const uint8_t* raw = static_cast<const uint8_t*>(bytes);
+        if (length < 3 || raw[0] < 1 || raw[0] > DecimalNumber::kMaxDigits || raw[1] > raw[0] ||
+            raw[2] > 1)
+            return false;
+        const size_t width = static_cast<size_t>(HAL_NUMERIC_MAGNITUDE_BYTES(raw[0]));
+        if (length < 3 + width) return false;
+        for (size_t i = 0; i < width; ++i) {
+            magnitude = magnitude * 256 + raw[3 + i];
+            if (magnitude >= kExactIntegerLimit) return false;
+        }
+        negative = raw[2] != 0;
+        scale = raw[1];
+    } else {
+        return false;
+    }
+    if (scale > kDirectScaleLimit) return false;
+    // A zero is positive, as the decimal's text "0" reads.
+    const double quotient = static_cast<double>(magnitude) / kPowersOfTen[scale];
+    out = negative && magnitude != 0 ? -quotient : quotient;
+    return true;
 }
 
 EncodeOutcome encodeValue(const Value& value, const ValueTarget& target, std::string& out) {

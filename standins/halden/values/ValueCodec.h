@@ -37,6 +37,16 @@ size_t fixedLengthOf(int32_t datatype);
 bool decodeStored(int32_t datatype, const void* bytes, size_t length, Value& out,
                   int32_t codePage = 65001);
 
+// A stored datetime or smalldatetime (by `datatype`, of its fixed length) as days and
+// milliseconds; false for another datatype or a time of day past the day's end.
+bool decodeDateTime(int32_t datatype, const void* bytes, StoredDateTime& out);
+
+// The double of a stored money, smallmoney, numeric or decimal value of at most four decimals
+// whose scaled integer is below 2^53, straight from that integer: the same double as the exact
+// decimal's (one correctly rounded division). False for every other value, which takes the
+// decimal route.
+bool exactAsDouble(int32_t datatype, const void* bytes, size_t length, double& out);
+
 // Writes the value's bytes (without a terminator) into `out`. Cut: text or binary shortened to
 // fit; Failed: the value has no form in the target datatype, or does not fit it.
 EncodeOutcome encodeValue(const Value& value, const ValueTarget& target, std::string& out);

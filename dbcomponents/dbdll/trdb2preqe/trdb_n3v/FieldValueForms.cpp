@@ -43,10 +43,6 @@ void copyText(const void* rowValue, void* target, uint32_t size, uint32_t codePa
 
 }  // namespace
 
-DbValueType FromLegacyFieldType(uint32_t legacyType) {
-    return legacyType == kLegacyLongText ? kDbTypeMemo : legacyType;
-}
-
 uint32_t BytesForChars(uint32_t count, DbValueType type) {
     return type == kDbTypeString ? count * sizeof(char16_t) : count;
 }

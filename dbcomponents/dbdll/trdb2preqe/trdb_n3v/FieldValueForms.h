@@ -6,9 +6,13 @@
 #include <cstdint>
 
 #include "DbInterface.h"
+#include "olddb/LegacyTypes.h"
 
-// The legacy driver's value types are the host's, but for its long text, read as memo.
-DbValueType FromLegacyFieldType(uint32_t legacyType);
+// The legacy driver's value types are the host's, but for its long text, read as memo. Inline:
+// every value read asks.
+inline DbValueType FromLegacyFieldType(uint32_t legacyType) {
+    return legacyType == kLegacyLongText ? kDbTypeMemo : legacyType;
+}
 
 // The bytes of `count` characters of a value of `type`: doubled for UTF-16 strings (11).
 uint32_t BytesForChars(uint32_t count, DbValueType type);

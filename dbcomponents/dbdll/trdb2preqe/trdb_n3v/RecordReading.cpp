@@ -107,11 +107,21 @@ DbError readRecord(DbRowsetHandle& rowset, uint32_t request, const FetchInfo* in
                                       : readNext(rowset, request, info, error);
 }
 
+// How the values of one call are handed over: the code page of their texts, and whether each is
+// traced (the level asked once a call).
+struct ValueHandOver {
+    uint32_t codePage = 0;
+    bool traced = false;
+};
+
+ValueHandOver handOverOfThisCall() {
+    return ValueHandOver{GetCurrentCodePage(), IsLogLevelEnabled(kTraceFieldValues)};
+}
+
 // The trace of a value read: its text made from the row's value in the host's form (an adopted
 // buffer may hold only the legacy part of it), or the copied text itself.
-void traceValue(const DbBindingHandle& binding, DbValueType type, const void* value,
-                uint32_t size, uint32_t codePage) {
-    if (!IsLogLevelEnabled(kTraceFieldValues)) return;
+void traceValue(const DbBindingHandle& binding, DbValueType type, const void* value, uint32_t size,
+                uint32_t codePage) {
     SWCharString text;
     if (type == kDbTypeString || type == kDbTypeMemo) {
         text = static_cast<const char16_t*>(value);
@@ -179,7 +189,8 @@ DbError readLongValue(DbRowsetHandle& rowset, const DbBindingHandle& binding, Db
 
 DbError readFieldValue(DbRowsetHandle* rowset, DbBindingHandle* binding, void** value,
                        uint32_t valueSize, uint16_t* isNull, uint32_t* valueType,
-                       uint32_t* ownership, uint32_t codePage, ErrorInfoEntry** error) {
+                       uint32_t* ownership, const ValueHandOver& handOver, ErrorInfoEntry** error) {
+    const uint32_t codePage = handOver.codePage;
     const FieldShape shape = FieldShapeOf(*binding);
     const DbValueType type = shape.type;
     *valueType = type;
@@ -214,8 +225,9 @@ DbError readFieldValue(DbRowsetHandle* rowset, DbBindingHandle* binding, void** 
         CopyFieldValue(binding->data, type, adopted ? ValueForm::Adopted : ValueForm::Host, *value,
                        size, codePage);
     }
-    traceValue(*binding, type, type == kDbTypeBlob ? static_cast<const void*>(value) : *value,
-               size, codePage);
+    if (handOver.traced)
+        traceValue(*binding, type, type == kDbTypeBlob ? static_cast<const void*>(value) : *value,
+                   size, codePage);
     return kDbOk;
 }
 
@@ -223,7 +235,7 @@ DbError readRecordEx(DbRowsetHandle* rowset, uint32_t request, const FetchInfo* 
                      DbBindingHandle** bindings, void* notRead1, void* notRead2, uint32_t count,
                      uint16_t* isNull, uint32_t* valueType, uint32_t* ownership,
                      ErrorInfoEntry** error) {
-    const uint32_t codePage = GetCurrentCodePage();
+    const ValueHandOver handOver = handOverOfThisCall();
     if (rowset == nullptr || bindings == nullptr || notRead1 == nullptr || notRead2 == nullptr ||
         isNull == nullptr || valueType == nullptr || ownership == nullptr)
         return kDbMissingArgument;
@@ -239,7 +251,7 @@ DbError readRecordEx(DbRowsetHandle* rowset, uint32_t request, const FetchInfo* 
         if (binding->callerBuffer == nullptr) continue;
         const DbError code =
             readFieldValue(rowset, binding, &binding->callerBuffer, binding->callerBufferSize,
-                           &isNull[index], &valueType[index], &ownership[index], codePage, error);
+                           &isNull[index], &valueType[index], &ownership[index], handOver, error);
         if (code != kDbOk) return code;
     }
     return kDbOk;
@@ -280,12 +292,12 @@ extern "C" DB_EXPORT DbError DB_API DbReadFieldValue(DbRowsetHandle* rowset,
     (void)notRead1;
     (void)notRead2;
     return GuardDbExport([&] {
-        const uint32_t codePage = GetCurrentCodePage();
+        const ValueHandOver handOver = handOverOfThisCall();
         if (rowset == nullptr || binding == nullptr || value == nullptr || isNull == nullptr ||
             valueType == nullptr || ownership == nullptr)
             return kDbMissingArgument;
         g_preQEN3VDll.SetLanguage(rowset->language());
         return readFieldValue(rowset, binding, value, valueSize, isNull, valueType, ownership,
-                              codePage, error);
+                              handOver, error);
     });
 }

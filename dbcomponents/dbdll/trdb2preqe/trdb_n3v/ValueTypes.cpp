@@ -1,6 +1,8 @@
 // ValueTypes.cpp - the size table of the value types.
 #include "ValueTypes.h"
 
+#include <array>
+
 namespace {
 
 struct TypeSizes {
@@ -18,7 +20,21 @@ constexpr TypeSizes kSizes[] = {
     {kDbTypeUInt64, 8, 8},    {kDbTypeHandle, 4, 4},   {kDbTypeInterface, 4, 4},
 };
 
+// The codes 0 to 18 index this table straight (a value read asks for a size every time); the
+// others are looked for in kSizes.
+constexpr DbValueType kLastIndexedType = kDbTypeUInt64;
+
+constexpr std::array<const TypeSizes*, kLastIndexedType + 1> indexSizes() {
+    std::array<const TypeSizes*, kLastIndexedType + 1> index{};
+    for (const auto& sizes : kSizes)
+        if (sizes.type <= kLastIndexedType) index[sizes.type] = &sizes;
+    return index;
+}
+
+constexpr std::array<const TypeSizes*, kLastIndexedType + 1> kIndexedSizes = indexSizes();
+
 const TypeSizes* sizesOf(DbValueType type) {
+    if (type <= kLastIndexedType) return kIndexedSizes[type];
     for (const auto& sizes : kSizes)
         if (sizes.type == type) return &sizes;
     return nullptr;
@@ -34,10 +50,6 @@ uint32_t ValueTypeSize(DbValueType type) {
 uint32_t BoundValueSize(DbValueType type) {
     const TypeSizes* sizes = sizesOf(type);
     return sizes != nullptr ? sizes->boundSize : 0;
-}
-
-bool IsFixedSizeType(DbValueType type) {
-    return type != kDbTypeString && type != kDbTypeMemo && type != kDbTypeBlob;
 }
 
 bool IsIntegerType(DbValueType type) {

@@ -13,8 +13,10 @@ uint32_t ValueTypeSize(DbValueType type);
 // date-time its day and seconds, a decimal arrives as an 8-byte double.
 uint32_t BoundValueSize(DbValueType type);
 
-// Every type but the texts (11, 13) and the blob (14).
-bool IsFixedSizeType(DbValueType type);
+// Every type but the texts (11, 13) and the blob (14). Inline: every value read asks.
+inline bool IsFixedSizeType(DbValueType type) {
+    return type != kDbTypeString && type != kDbTypeMemo && type != kDbTypeBlob;
+}
 
 // The integers of 8 to 64 bits, signed and unsigned (0-5, 17, 18).
 bool IsIntegerType(DbValueType type);
