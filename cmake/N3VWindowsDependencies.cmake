@@ -42,3 +42,6 @@ add_custom_target(n3v_runtime_dlls ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${N3V_RUNTIME_DLLS} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
     COMMENT "Copying the runtime DLLs beside the programs"
     VERBATIM)
+
+# Its programs run under Wine here, ctest's and the test discovery's among them.
+include(N3VWine)

@@ -1,11 +1,10 @@
-// Environment.cpp - %NAME% expansion over the process environment, done on UTF-16 text; the
-// environment itself is UTF-8.
+// Environment.cpp - %NAME% expansion over the process environment, done on UTF-16 text.
 #include "platform/Environment.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
+#include "EnvironmentVariable.h"
 #include "platform/CodePage.h"
 
 namespace platform {
@@ -16,9 +15,9 @@ constexpr char16_t kReferenceMark = u'%';
 // The value of an environment variable named in UTF-16, or nothing.
 bool lookUp(const std::u16string& name, std::u16string& value) {
     if (name.empty() || name.find(u'=') != std::u16string::npos) return false;
-    const char* found = std::getenv(wideToNarrow(kUtf8CodePage, name).c_str());
-    if (found == nullptr) return false;
-    value = narrowToWide(kUtf8CodePage, std::string(found));
+    std::optional<std::u16string> found = detail::environmentVariable(name);
+    if (!found) return false;
+    value = *found;
     return true;
 }
 

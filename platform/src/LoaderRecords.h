@@ -8,6 +8,9 @@
 
 namespace platform::detail {
 
+// The reason a load fails when the module refuses its process attach, the same on every system.
+inline constexpr std::string_view kRefusedAttach = "the module refused process attach";
+
 // Keeps `reason` (cut to fit) as the calling thread's last load error.
 void setLoadError(std::string_view reason);
 

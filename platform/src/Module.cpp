@@ -7,6 +7,7 @@
 #include <link.h>
 
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "LoadedModules.h"
@@ -51,9 +52,7 @@ void unload(ModuleHandle module, int loads) {
 
 }  // namespace
 
-// Not inlined: the return address must be the caller's, which tells whose folder to search.
-__attribute__((noinline)) ModuleHandle loadLibrary(const char* name) {
-    const void* callerAddress = __builtin_return_address(0);
+ModuleHandle loadLibraryFrom(const char* name, const void* callerAddress) {
     if (!countLoadLibraryCall(name)) return nullptr;
     std::string target = locate(mapLibraryName(name), callerAddress);
 
@@ -70,7 +69,7 @@ __attribute__((noinline)) ModuleHandle loadLibrary(const char* name) {
     if (entry == nullptr || entry(module, kProcessAttach, nullptr)) return module;
     entry(module, kProcessDetach, nullptr);
     unload(module, loadCounts().forget(module));
-    setLoadError(target + ": the module refused process attach");
+    setLoadError(target + ": " + std::string(kRefusedAttach));
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 // Process.cpp - runProgram over posix_spawn: three pipes, one poll loop that writes the input and
-// reads both outputs as they come (so no pipe fills up while the other is waited on), then the
-// exit status.
+// reads both outputs as they come (so no pipe fills up while the other is waited on) until the
+// time limit, past which the program is killed, then the exit status.
 #include "platform/Process.h"
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -38,20 +39,31 @@ struct Pipe {
 constexpr int kRead = 0;
 constexpr int kWrite = 1;
 
-// This process's environment with the caller's variables replacing (or joining) its own.
-std::vector<std::string> environmentWith(
-    const std::vector<std::pair<std::string, std::string>>& overrides) {
+// This process's environment with the caller's variables replacing (or joining) its own, and
+// those it removes left out.
+std::vector<std::string> environmentWith(const ProgramSettings& settings) {
     std::vector<std::string> variables;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string variable = *entry;
         const std::string name = variable.substr(0, variable.find('='));
-        bool replaced = false;
-        for (const auto& override : overrides) replaced = replaced || override.first == name;
+        bool replaced = std::find(settings.removed.begin(), settings.removed.end(), name) !=
+                        settings.removed.end();
+        for (const auto& override : settings.environment)
+            replaced = replaced || override.first == name;
         if (!replaced) variables.push_back(variable);
     }
-    for (const auto& override : overrides)
+    for (const auto& override : settings.environment)
         variables.push_back(override.first + "=" + override.second);
     return variables;
+}
+
+// What poll waits at most before the deadline is looked at again: -1 without a time limit.
+int pollWait(bool limited, std::chrono::steady_clock::time_point deadline) {
+    if (!limited) return -1;
+    // Rounded up: poll never ends before the deadline.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
 }
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
@@ -74,8 +86,11 @@ bool readSome(int descriptor, std::string& text) {
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& input,
-                      const std::vector<std::pair<std::string, std::string>>& environment) {
+                      const ProgramSettings& settings) {
+    const std::string& input = settings.input;
+    const bool limited = settings.timeLimitMs != 0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.timeLimitMs);
     ProgramRun run;
     Pipe in, out, err;
     if (!in.open() || !out.open() || !err.open()) return run;
@@ -91,7 +106,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     }
     std::vector<std::string> argumentTexts{program};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> variables = environmentWith(environment);
+    std::vector<std::string> variables = environmentWith(settings);
     std::vector<char*> argv = pointersTo(argumentTexts);
     std::vector<char*> envp = pointersTo(variables);
     pid_t child = 0;
@@ -114,9 +129,17 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         pollfd watched[3] = {{out.ends[kRead], POLLIN, 0},
                              {err.ends[kRead], POLLIN, 0},
                              {in.ends[kWrite], POLLOUT, 0}};
-        if (::poll(watched, 3, -1) < 0) {
+        const int ready = ::poll(watched, 3, pollWait(limited && !run.stopped, deadline));
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
+        }
+        if (ready == 0) {
+            // Out of time: the program is ended; its outputs close with it.
+            ::kill(child, SIGKILL);
+            run.stopped = true;
+            in.close(kWrite);
+            continue;
         }
         if (watched[0].revents != 0 && !readSome(out.ends[kRead], run.output)) out.close(kRead);
         if (watched[1].revents != 0 && !readSome(err.ends[kRead], run.errors)) err.close(kRead);

@@ -98,7 +98,8 @@ TEST_F(LoggerConnection, NotFoundItFailsSilentlyAndANegativeLevelDoesNotRetry) {
     // the folder holds the library, which a cut path must not reach either.
     const std::string longFolder = folderOfLength(machine_.commonFiles(), 255);
     std::filesystem::create_directories(longFolder);
-    std::filesystem::copy_file(trloggertest::kFullLogger, longFolder + "trlogger.so");
+    std::filesystem::copy_file(trloggertest::kFullLogger,
+                               longFolder + n3vtest::libraryFile("trlogger"));
     const std::string hives[] = {
         productKeyWith("\"CommonFiles\"=\"\""),
         productKeyWith("\"CommonFiles\"=dword:00000001"),

@@ -36,7 +36,7 @@ class MessageResourcesTest : public ::testing::Test {
             scratch_.path() / ("driver" + std::to_string(folders_.size())), MESSAGE_LIBRARY_DIR,
             RESOURCE_TEST_MODULE);
         for (const char* language : languages) folder->addLanguage("TRDB_N3V", language);
-        driver_ = folder->loadModule("libtrdb_n3v.so");
+        driver_ = folder->loadModule("libtrdb_n3v");
         folders_.push_back(std::move(folder));
         holders_.push_back(std::make_unique<MessageResources>());
         holders_.back()->init(SWCharString(kCollection), driver_);

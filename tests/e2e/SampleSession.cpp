@@ -1,8 +1,9 @@
 // SampleSession.cpp - the sample server of the end-to-end tests, made with the same tool and the
-// same steps as scripts/make-sample.
+// same steps as scripts/make-sample, and n3vhost run beside it.
 #include "SampleSession.h"
 
 #include "ReceivedCommands.h"
+#include "SampleServer.h"
 #include "halden/control.h"
 
 namespace e2e {
@@ -13,11 +14,10 @@ void SampleSession::SetUp() {
     hal_ctl_reset();
     interfaces_ = scratch_.write("interfaces", "");
     hal_ctl_set_interfaces_file(interfaces_.c_str());
-    const std::string folder = (scratch_.path() / "sample").string();
-    haldenctl({"create-server", "sample", folder});
-    haldenctl({"create-database", "sample", "sales"});
-    haldenctl({"add-login", "sample", "report", "sales"}, std::string(kSamplePassword) + "\n");
-    haldenctl({"run", "sample", "sales", N3V_SAMPLE_SQL});
+    ASSERT_EQ(n3vtest::makeSample(N3V_HALDENCTL, N3V_SAMPLE_SQL,
+                                  (scratch_.path() / "sample").string(), interfaces_,
+                                  kSamplePassword),
+              "");
 }
 
 void SampleSession::TearDown() {
@@ -26,15 +26,12 @@ void SampleSession::TearDown() {
     DriverSession::TearDown();
 }
 
-void SampleSession::haldenctl(const std::vector<std::string>& arguments, const std::string& input) {
-    const platform::ProgramRun run =
-        platform::runProgram(N3V_HALDENCTL, arguments, input, {{"HALDEN_INTERFACES", interfaces_}});
-    ASSERT_EQ(run.exitCode, 0) << arguments[0] << ": " << run.errors;
-}
-
 platform::ProgramRun SampleSession::n3vhost(const std::vector<std::string>& arguments,
                                             const std::string& input) const {
-    return platform::runProgram(N3V_HOST, arguments, input, {{"HALDEN_INTERFACES", interfaces_}});
+    n3vtest::ChildSettings settings;
+    settings.input = input;
+    settings.environment = {{"HALDEN_INTERFACES", interfaces_}};
+    return n3vtest::runChild(N3V_HOST, arguments, settings);
 }
 
 std::vector<std::string> SampleSession::commandsOfLatestConnection() {

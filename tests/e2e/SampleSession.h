@@ -20,9 +20,7 @@ class SampleSession : public DriverSession {
     void SetUp() override;
     void TearDown() override;
 
-    // haldenctl with the test's interfaces file; the test fails when it does.
-    void haldenctl(const std::vector<std::string>& arguments, const std::string& input = "");
-    // n3vhost with the test's interfaces file.
+    // n3vhost with the test's interfaces file, its output as text lines.
     platform::ProgramRun n3vhost(const std::vector<std::string>& arguments,
                                  const std::string& input = "") const;
     // The texts the server received on the latest connection, in order.

@@ -1,6 +1,9 @@
 # CheckExports.cmake - each build of the client libraries exports exactly its entry points by
-# name (and the control interface), and finds its neighbours through RUNPATH $ORIGIN.
+# name (and the control interface); an ELF build finds its neighbours through RUNPATH $ORIGIN.
 # Run as: cmake -DNM=<nm> -DREADELF=<readelf> -DLIBDIR=<folder> -P CheckExports.cmake
+# or, for the Windows build (whose DLLs find their neighbours in their own folder):
+#         cmake -DOBJDUMP=<pe objdump> -DLIBDIR=<folder> -P CheckExports.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/PeExports.cmake)
 set(client_entries
     ct_bind ct_cancel ct_close ct_cmd_alloc ct_cmd_drop ct_command ct_con_alloc ct_con_drop
     ct_con_props ct_connect ct_describe ct_diag ct_exit ct_fetch ct_get_data ct_init ct_options
@@ -21,12 +24,11 @@ set(without_bind ${client_entries})
 list(REMOVE_ITEM without_bind ct_bind)
 
 set(failures "")
-function(check_library file)
-    set(expected ${ARGN})
-    execute_process(COMMAND ${NM} -D --defined-only ${LIBDIR}/${file}
+function(elf_exports file out)
+    execute_process(COMMAND ${NM} -D --defined-only ${file}
                     OUTPUT_VARIABLE listing RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
-        set(failures "${failures}\n${file}: cannot be read" PARENT_SCOPE)
+        set(${out} "unreadable" PARENT_SCOPE)
         return()
     endif()
     string(REGEX MATCHALL "[^\n]+" lines "${listing}")
@@ -36,21 +38,36 @@ function(check_library file)
         list(APPEND found ${name})
     endforeach()
     list(SORT found)
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+function(check_library name)
+    set(expected ${ARGN})
     list(SORT expected)
+    if(OBJDUMP)
+        set(file ${LIBDIR}/${name}.dll)
+        pe_exports(${file} found)
+    else()
+        set(file ${LIBDIR}/${name}.so)
+        elf_exports(${file} found)
+    endif()
     if(NOT "${found}" STREQUAL "${expected}")
         set(failures "${failures}\n${file}: exports ${found}\n  expected ${expected}" PARENT_SCOPE)
     endif()
-    execute_process(COMMAND ${READELF} -d ${LIBDIR}/${file} OUTPUT_VARIABLE dynamic)
+    if(OBJDUMP)
+        return()
+    endif()
+    execute_process(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dynamic)
     if(NOT dynamic MATCHES "RUNPATH\\) *Library runpath: \\[\\$ORIGIN\\]")
         set(failures "${failures}\n${file}: RUNPATH is not $ORIGIN" PARENT_SCOPE)
     endif()
 endfunction()
 
-check_library(libhalct.so ${client_entries} ${control_entries})
-check_library(libqct.so ${client_entries} ${control_entries})
-check_library(libhalct_nobind.so ${without_bind} ${control_entries})
-check_library(libhalcs.so ${services_entries})
-check_library(libqcs.so ${services_entries})
+check_library(libhalct ${client_entries} ${control_entries})
+check_library(libqct ${client_entries} ${control_entries})
+check_library(libhalct_nobind ${without_bind} ${control_entries})
+check_library(libhalcs ${services_entries})
+check_library(libqcs ${services_entries})
 
 if(failures)
     message(FATAL_ERROR "${failures}")

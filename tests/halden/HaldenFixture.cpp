@@ -12,8 +12,8 @@ namespace haldentest {
 namespace {
 
 std::filesystem::path uniqueFolder() {
-    const char* work = std::getenv("N3V_TEST_WORK");
-    std::filesystem::path base = work != nullptr ? work : std::filesystem::temp_directory_path();
+    std::filesystem::path base = n3vtest::workFolder();
+    if (base.empty()) base = n3vtest::platformPath(std::filesystem::temp_directory_path());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::random_device random;
     std::string name =

@@ -1,30 +1,28 @@
 // SampleTest.cpp - the sample server as scripts/make-sample builds it (into the test's own
 // folder), read as the client and the driver read it: the login, the table list, long values,
-// the view and the procedure.
+// the view and the procedure; and the script itself, which builds the same.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
+#include "ChildProcess.h"
 #include "HaldenFixture.h"
+#include "LinuxOnly.h"
+#include "SampleServer.h"
 
 namespace haldentest {
 namespace {
+
+constexpr const char* kSamplePassword = "sample secret";
 
 class SampleTest : public HaldenTest {
   protected:
     void SetUp() override {
         HaldenTest::SetUp();
         if (HasFatalFailure()) return;
-        std::string command = "N3V_SAMPLE_DIR='" + (directory_ / "sample").string() +
-                              "' HALDEN_INTERFACES='" + (directory_ / "interfaces").string() +
-                              "' HALDEN_SAMPLE_PASSWORD='sample secret' HALDENCTL='" N3V_HALDENCTL
-                              "' bash '" N3V_MAKE_SAMPLE "' > '" +
-                              (directory_ / "make-sample.log").string() + "' 2>&1";
-        int status = std::system(command.c_str());
-        std::ifstream log(directory_ / "make-sample.log");
-        std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(status, 0) << output;
-        connection_ = newConnection("report", "sample secret");
+        ASSERT_EQ(n3vtest::makeSample(N3V_HALDENCTL, N3V_SAMPLE_SQL, (directory_ / "sample").string(),
+                                      (directory_ / "interfaces").string(), kSamplePassword),
+                  "");
+        connection_ = newConnection("report", kSamplePassword);
         ASSERT_EQ(ct_connect(connection_, "sample", HAL_NUL_TERMINATED), HAL_SUCCEED)
             << lastServerText(connection_) << lastClientText(connection_);
         command_ = newCommand(connection_);
@@ -33,6 +31,27 @@ class SampleTest : public HaldenTest {
     HalConnection* connection_ = nullptr;
     HalCommand* command_ = nullptr;
 };
+
+// What scripts/setup runs: the script takes its settings from the environment and builds the
+// sample that the steps above build.
+class SampleScript : public HaldenTest {};
+
+TEST_F(SampleScript, BuildsTheSampleFromItsSettings) {
+    N3V_LINUX_ONLY("runs a shell script, which the Windows build has no shell for");
+    n3vtest::ChildSettings settings;
+    settings.environment = {{"N3V_SAMPLE_DIR", (directory_ / "sample").string()},
+                            {"HALDEN_INTERFACES", (directory_ / "interfaces").string()},
+                            {"HALDEN_SAMPLE_PASSWORD", kSamplePassword},
+                            {"HALDENCTL", N3V_HALDENCTL}};
+    const platform::ProgramRun run = n3vtest::runChild(N3V_MAKE_SAMPLE, {}, settings);
+    ASSERT_EQ(run.exitCode, 0) << n3vtest::childReport(run);
+    HalConnection* connection = newConnection("report", kSamplePassword);
+    ASSERT_EQ(ct_connect(connection, "sample", HAL_NUL_TERMINATED), HAL_SUCCEED)
+        << lastServerText(connection) << lastClientText(connection);
+    HalCommand* command = newCommand(connection);
+    EXPECT_EQ(rows(command, "select db_name(), user_name()"), (Rows{{"sales", "report"}}));
+    EXPECT_EQ(rows(command, "SELECT count(*) FROM sales.dbo.orders"), (Rows{{"4"}}));
+}
 
 TEST_F(SampleTest, ReportLogsInToSalesAndSeesWhatIsGranted) {
     EXPECT_EQ(rows(command_, "select db_name(), user_name()"), (Rows{{"sales", "report"}}));
@@ -102,7 +121,7 @@ TEST_F(SampleTest, NamesReachEachClientInItsCharacterSet) {
     };
     for (const ClientCase& c : kCases) {
         n3vtest::ScopedVariable client("HALDEN_CLIENT_CHARSET", c.characterSet);
-        HalConnection* connection = newConnection("report", "sample secret");
+        HalConnection* connection = newConnection("report", kSamplePassword);
         ASSERT_EQ(ct_connect(connection, "sample", HAL_NUL_TERMINATED), HAL_SUCCEED);
         std::vector<HalDataFormat> columns;
         EXPECT_EQ(rows(newCommand(connection),

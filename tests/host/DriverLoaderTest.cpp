@@ -7,13 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "ModuleFiles.h"
+
 namespace {
 
 // The fake drivers' folder: the one ctest names, else the one they were built in.
 std::string fakeDriver(const char* variant) {
     const char* folder = std::getenv("N3V_TEST_MODULES");
     if (folder == nullptr || *folder == '\0') folder = N3V_TEST_MODULES_DEFAULT;
-    return std::string(folder) + "/libhost_fake_driver_" + variant + ".so";
+    return std::string(folder) + "/" + n3vtest::libraryFile(std::string("libhost_fake_driver_") + variant);
 }
 
 TEST(DriverLoader, BindsEveryExportOfACompleteDriver) {

@@ -183,7 +183,7 @@ TEST(LanguageLibrary, AMissingStringAnswersZero) {
     EXPECT_EQ(std::u16string(text, length), u"Anmeldefehler");
     // The program itself and a module without resources carry no strings.
     EXPECT_EQ(loadString(nullptr, kLogonErrorCaption, wide, 8), 0u);
-    ModuleHandle platformLibrary = moduleOfAddress(reinterpret_cast<const void*>(&loadLibrary));
+    ModuleHandle platformLibrary = moduleOfAddress(reinterpret_cast<const void*>(&freeLibrary));
     ASSERT_NE(platformLibrary, nullptr);
     EXPECT_EQ(resourceTableOf(platformLibrary), nullptr);
     EXPECT_EQ(loadString(platformLibrary, kLogonErrorCaption, wide, 8), 0u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ModuleFiles.h"
 #include "ProbeRun.h"
 #include "ScratchFolder.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 struct LibraryFile {
     const char* built;  // the fake's build output
-    const char* as;     // its name beside the probe
+    const char* as;     // the library it stands for beside the probe ("libhalcs")
 };
 
 struct BindingCase {
@@ -27,17 +28,17 @@ struct BindingCase {
     std::string expected;
 };
 
-const LibraryFile kHalcs{LEGACY_FAKE_CS, "libhalcs.so"};
-const LibraryFile kQcs{LEGACY_FAKE_CS, "libqcs.so"};
-const LibraryFile kHalct{LEGACY_FAKE_CT, "libhalct.so"};
-const LibraryFile kQct{LEGACY_FAKE_CT, "libqct.so"};
-const LibraryFile kHalctWithoutBind{LEGACY_FAKE_CT_WITHOUT_BIND, "libhalct.so"};
+const LibraryFile kHalcs{LEGACY_FAKE_CS, "libhalcs"};
+const LibraryFile kQcs{LEGACY_FAKE_CS, "libqcs"};
+const LibraryFile kHalct{LEGACY_FAKE_CT, "libhalct"};
+const LibraryFile kQct{LEGACY_FAKE_CT, "libqct"};
+const LibraryFile kHalctWithoutBind{LEGACY_FAKE_CT_WITHOUT_BIND, "libhalct"};
 
 // The Halden stand-in's own libraries.
-const LibraryFile kHaldenHalcs{HALDEN_CS, "libhalcs.so"};
-const LibraryFile kHaldenHalct{HALDEN_CT, "libhalct.so"};
-const LibraryFile kHaldenQct{HALDEN_QCT, "libqct.so"};
-const LibraryFile kHaldenHalctWithoutBind{HALDEN_CT_WITHOUT_BIND, "libhalct.so"};
+const LibraryFile kHaldenHalcs{HALDEN_CS, "libhalcs"};
+const LibraryFile kHaldenHalct{HALDEN_CT, "libhalct"};
+const LibraryFile kHaldenQct{HALDEN_QCT, "libqct"};
+const LibraryFile kHaldenHalctWithoutBind{HALDEN_CT_WITHOUT_BIND, "libhalct"};
 
 // What the probe writes: the libraries attached as the loaders are built (null: none), the
 // loaders' state, the context's steps, and the libraries detached as the loaders are destroyed
@@ -45,10 +46,11 @@ const LibraryFile kHaldenHalctWithoutBind{HALDEN_CT_WITHOUT_BIND, "libhalct.so"}
 std::string probeOutput(const char* commonServices, const char* client, const char* loaders,
                         const std::string& steps) {
     std::string attached, detached;
-    for (const char* file : {commonServices, client}) {
-        if (file == nullptr) continue;
-        attached += std::string("attach ") + file + "\n";
-        detached = std::string("detach ") + file + "\n" + detached;
+    for (const char* library : {commonServices, client}) {
+        if (library == nullptr) continue;
+        const std::string file = n3vtest::libraryFile(library);
+        attached += "attach " + file + "\n";
+        detached = "detach " + file + "\n" + detached;
     }
     return attached + loaders + steps + "main ends\n" + detached;
 }
@@ -79,23 +81,23 @@ const BindingCase kLoadingCases[] = {
     {"both libraries under their first names",
      {kHalcs, kQcs, kHalct, kQct},
      "",
-     probeOutput("libhalcs.so", "libhalct.so", kBothCurrent, openAndClose("15000"))},
+     probeOutput("libhalcs", "libhalct", kBothCurrent, openAndClose("15000"))},
     {"only libhalcs and libqct",
      {kHalcs, kQct},
      "",
-     probeOutput("libhalcs.so", "libqct.so", "cs loaded=1 index=0\nct loaded=1 index=1\n",
+     probeOutput("libhalcs", "libqct", "cs loaded=1 index=0\nct loaded=1 index=1\n",
                  openAndClose("112"))},
     {"only the second names",
      {kQcs, kQct},
      "",
-     probeOutput("libqcs.so", "libqct.so", "cs loaded=1 index=1\nct loaded=1 index=1\n",
+     probeOutput("libqcs", "libqct", "cs loaded=1 index=1\nct loaded=1 index=1\n",
                  openAndClose("112"))},
     // Not loaded; the second name is not tried, and the library stays in the process until its
     // loader is destroyed.
     {"client library without ct_bind",
      {kHalcs, kHalctWithoutBind, kQct},
      "",
-     probeOutput("libhalcs.so", "libhalct.so", "cs loaded=1 index=0\nct loaded=0 index=0\n",
+     probeOutput("libhalcs", "libhalct", "cs loaded=1 index=0\nct loaded=0 index=0\n",
                  kCannotOpen)},
     {"no client library",
      {},
@@ -104,7 +106,7 @@ const BindingCase kLoadingCases[] = {
     {"only the common services",
      {kHalcs},
      "",
-     probeOutput("libhalcs.so", nullptr, "cs loaded=1 index=0\nct loaded=0 index=1\n",
+     probeOutput("libhalcs", nullptr, "cs loaded=1 index=0\nct loaded=0 index=1\n",
                  kCannotOpen)},
 };
 
@@ -113,7 +115,7 @@ const BindingCase kFailingCases[] = {
     {"cs_ctx_alloc fails",
      {kHalcs, kHalct},
      "cs_ctx_alloc",
-     probeOutput("libhalcs.so", "libhalct.so", kBothCurrent,
+     probeOutput("libhalcs", "libhalct", kBothCurrent,
                  "cs_ctx_alloc 15000 -> 0\n"
                  "open 2\n"
                  "cs_ctx_alloc 15000 -> 0\n"
@@ -125,7 +127,7 @@ const BindingCase kFailingCases[] = {
     {"ct_init fails",
      {kHalcs, kHalct},
      "ct_init",
-     probeOutput("libhalcs.so", "libhalct.so", kBothCurrent,
+     probeOutput("libhalcs", "libhalct", kBothCurrent,
                  "cs_ctx_alloc 15000 -> 1\n"
                  "ct_init 15000 -> 0\n"
                  "cs_ctx_drop -> 1\n"
@@ -141,7 +143,7 @@ const BindingCase kFailingCases[] = {
     {"ct_exit fails",
      {kHalcs, kHalct},
      "ct_exit",
-     probeOutput("libhalcs.so", "libhalct.so", kBothCurrent,
+     probeOutput("libhalcs", "libhalct", kBothCurrent,
                  "cs_ctx_alloc 15000 -> 1\n"
                  "ct_init 15000 -> 1\n"
                  "open 0\n"
@@ -154,18 +156,14 @@ const BindingCase kFailingCases[] = {
                  "close unopened 0\n")},
 };
 
-// Lays out the case's folder, runs the probe there and answers what it wrote, or a line saying
-// why it could not run.
+// Lays out the case's folder, runs the probe there and answers what it wrote, followed by a line
+// telling how it ended when that was not exit status 0.
 std::string runBindingProbe(const fs::path& folder, const BindingCase& c) {
-    using legacytest::quoted;
-    fs::copy_file(LEGACY_BINDING_PROBE, folder / "probe");
-    for (const LibraryFile& file : c.files) fs::copy_file(file.built, folder / file.as);
-    const fs::path output = folder / "probe.out";
-    const std::string command = "cd " + quoted(folder.string()) +
-                                " && FAKE_CLIENT_FAIL=" + quoted(c.failing) + " " +
-                                legacytest::kProbeTimeLimit + " ./probe > " +
-                                quoted(output.string()) + " 2>&1";
-    return legacytest::runProbe(command, output);
+    for (const LibraryFile& file : c.files)
+        fs::copy_file(n3vtest::builtFile(file.built), folder / n3vtest::libraryFile(file.as));
+    n3vtest::ChildSettings settings;
+    settings.environment = {{"FAKE_CLIENT_FAIL", c.failing}};
+    return legacytest::runProbe(LEGACY_BINDING_PROBE, folder, {}, settings);
 }
 
 // The stand-in's libraries write nothing of their own; the probe asks the client library for
@@ -198,7 +196,6 @@ const BindingCase kHaldenCases[] = {
 template <size_t kCount>
 void expectProbeOutput(const BindingCase (&cases)[kCount]) {
     n3vtest::ScratchFolder scratch;
-    ASSERT_EQ(scratch.path().string().find('\''), std::string::npos);
     for (size_t i = 0; i < kCount; ++i) {
         const fs::path folder = scratch.path() / std::to_string(i);
         fs::create_directories(folder);

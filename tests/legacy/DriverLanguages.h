@@ -20,8 +20,8 @@ class DriverLanguagesTest : public LegacyAttachTest {
         LegacyAttachTest::SetUp();
         if (HasFatalFailure()) return;
         languages_ = std::make_unique<LanguageFolder>(scratch_.path() / "driver");
-        languages_->add("N4VSTde.so");
-        languages_->add("N4VSTzh.so");
+        languages_->add("N4VSTde");
+        languages_->add("N4VSTzh");
         g_resDllCache.Init(languages_->owner(), "N4VST");
         g_languageStore.SetLanguage("EN");
     }

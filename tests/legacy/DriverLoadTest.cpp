@@ -1,12 +1,14 @@
 // DriverLoadTest.cpp - the driver loads only beside both client libraries: a copy of the built
-// driver is put in a folder of its own with the chosen Halden libraries and loaded by a probe in
-// a process of its own (this program links the client libraries, so here they are always found).
+// driver is put in a folder of its own with the chosen Halden libraries and loaded there by a copy
+// of a probe in a process of its own (this program links the client libraries, so here they are
+// always found, and the probe's own build folder holds them too).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ModuleFiles.h"
 #include "ProbeRun.h"
 #include "ScratchFolder.h"
 
@@ -22,19 +24,15 @@ struct LoadCase {
 
 const std::string kRefused = "not loaded: the module refused process attach\n";
 
-// Runs the probe on the driver in `folder` (with no library path that could lead the dynamic
-// loader to the built client libraries) and answers what it wrote; the reason of a failed load is
-// cut to its last part, without the path.
-std::string loadInChild(const fs::path& folder) {
-    using legacytest::quoted;
-    const fs::path output = folder / "probe.out";
-    const std::string command = std::string("env -u LD_LIBRARY_PATH ") +
-                                legacytest::kProbeTimeLimit + " " +
-                                quoted(LEGACY_DRIVER_LOAD_PROBE) + " " +
-                                quoted((folder / "libtrdb_n3v.so").string()) + " > " +
-                                quoted(output.string()) + " 2>&1";
-    std::string result = legacytest::runProbe(command, output);
-    const std::string prefix = "not loaded: " + (folder / "libtrdb_n3v.so").string() + ": ";
+// Runs a copy of the probe beside the driver in `folder` (with no library path that could lead
+// the dynamic loader to the built client libraries) and answers what it wrote; the reason of a
+// failed load is cut to its last part, without the path.
+std::string loadInChild(const fs::path& folder, const fs::path& driver) {
+    n3vtest::ChildSettings settings;
+    settings.removed = {"LD_LIBRARY_PATH"};
+    std::string result = legacytest::runProbe(LEGACY_DRIVER_LOAD_PROBE, folder, {driver.string()},
+                                              settings);
+    const std::string prefix = "not loaded: " + driver.string() + ": ";
     if (result.rfind(prefix, 0) == 0) result = "not loaded: " + result.substr(prefix.size());
     return result;
 }
@@ -47,14 +45,15 @@ TEST(DriverLoad, TheDriverLoadsOnlyBesideBothClientLibraries) {
         {"neither", {}, kRefused},
     };
     n3vtest::ScratchFolder scratch;
-    ASSERT_EQ(scratch.path().string().find('\''), std::string::npos);
+    const fs::path builtDriver = n3vtest::builtFile(N3V_DRIVER);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const fs::path folder = scratch.path() / std::to_string(i);
         fs::create_directories(folder);
-        fs::copy_file(N3V_DRIVER, folder / "libtrdb_n3v.so");
+        const fs::path driver = folder / builtDriver.filename();
+        fs::copy_file(builtDriver, driver);
         for (const char* library : cases[i].libraries)
             fs::copy_file(library, folder / fs::path(library).filename());
-        EXPECT_EQ(loadInChild(folder), cases[i].expected) << cases[i].name;
+        EXPECT_EQ(loadInChild(folder, driver), cases[i].expected) << cases[i].name;
     }
 }
 

@@ -9,16 +9,19 @@
 #include <filesystem>
 #include <string>
 
+#include "ModuleFiles.h"
 #include "platform/Module.h"
 #include "platform/Resources.h"
 
 namespace legacytest {
 
-// The built language libraries, by file name, and the module with the driver's own resources.
-inline std::filesystem::path builtLanguageLibrary(const char* file) {
-    return std::filesystem::path(LANGUAGE_LIBRARY_DIR) / file;
+// The built language libraries, by name ("N4VSTde"), and the module with the driver's own
+// resources, which a folder holds under the driver's file name.
+inline std::filesystem::path builtLanguageLibrary(const std::string& stem) {
+    return n3vtest::builtFile(LANGUAGE_LIBRARY_DIR) / n3vtest::libraryFile(stem);
 }
-inline const char* const kBuiltOwner = LEGACY_RESOURCE_OWNER;
+inline const std::filesystem::path kBuiltOwner = n3vtest::builtFile(LEGACY_RESOURCE_OWNER);
+inline const std::string kOwnerFile = n3vtest::builtFile(N3V_DRIVER).filename().string();
 
 // The string id of "Logon Error", translated in every language library.
 inline constexpr uint32_t kLogonErrorId = 1418;
@@ -26,10 +29,11 @@ inline constexpr uint32_t kLogonErrorId = 1418;
 class LanguageFolder {
   public:
     // Makes `folder` and loads a copy of the owner module in it.
-    explicit LanguageFolder(const std::filesystem::path& folder) : folder_(folder) {
+    explicit LanguageFolder(const std::filesystem::path& folder)
+        : folder_(n3vtest::platformPath(folder)) {
         std::filesystem::create_directories(folder_);
-        std::filesystem::copy_file(kBuiltOwner, path("libtrdb_n3v.so"));
-        owner_ = platform::loadLibrary(path("libtrdb_n3v.so").c_str());
+        std::filesystem::copy_file(kBuiltOwner, path(kOwnerFile));
+        owner_ = platform::loadLibrary(path(kOwnerFile).c_str());
         EXPECT_NE(owner_, nullptr) << platform::lastLoadError();
     }
     // The owner's one load is still there: nothing else may have freed it.
@@ -47,8 +51,9 @@ class LanguageFolder {
         std::filesystem::create_directories(std::filesystem::path(path(as)).parent_path());
         std::filesystem::copy_file(built, path(as));
     }
-    void add(const char* builtLanguageFile) const {
-        add(builtLanguageLibrary(builtLanguageFile), builtLanguageFile);
+    // Copies the built language library `stem` ("N4VSTde") into the folder under its own name.
+    void add(const std::string& stem) const {
+        add(builtLanguageLibrary(stem), n3vtest::libraryFile(stem));
     }
 
   private:

@@ -77,19 +77,19 @@ TEST_F(LanguageStoreTest, AThreadWithoutALanguageFollowsWinIniAtOnce) {
 
 TEST_F(LanguageStoreTest, AnEmptyCodeSelectsTheLibraryOfTheWinIniDefault) {
     LanguageFolder folder(scratch_.path() / "driver");
-    folder.add("N4VSTde.so");
+    folder.add("N4VSTde");
     ResDllCache cache;
     cache.Init(folder.owner(), "N4VST");
     g_languageStore.SetLanguage("");
     // "deu" has no library of its own; its first two characters find the German one.
     platform::ModuleHandle module = cache.GetModule(g_languageStore.GetLanguage().text);
-    EXPECT_EQ(platform::moduleFileName(module), folder.path("N4VSTde.so"));
+    EXPECT_EQ(platform::moduleFileName(module), folder.path(n3vtest::libraryFile("N4VSTde")));
     EXPECT_EQ(stringOf(module, legacytest::kLogonErrorId), u"Anmeldefehler");
 }
 
 TEST_F(LanguageStoreTest, TheCurrentLanguageModuleFollowsTheThreadsLanguage) {
     LanguageFolder folder(scratch_.path() / "driver");
-    folder.add("N4VSTzh.so");
+    folder.add("N4VSTzh");
     EXPECT_EQ(CurrentLanguageModule(), nullptr) << "the process's cache is closed";
     g_resDllCache.Init(folder.owner(), "N4VST");
     g_languageStore.SetLanguage("ZH_CN");
@@ -140,8 +140,8 @@ struct Worker {
 
 TEST_F(LanguageStoreTest, ThreadsKeepTheirOwnLanguagesAtTheSameTime) {
     LanguageFolder folder(scratch_.path() / "driver");
-    folder.add("N4VSTde.so");
-    folder.add("N4VSTzh.so");
+    folder.add("N4VSTde");
+    folder.add("N4VSTzh");
     ResDllCache cache;
     cache.Init(folder.owner(), "N4VST");
     std::vector<Worker> workers = {

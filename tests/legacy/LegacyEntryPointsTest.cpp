@@ -96,8 +96,8 @@ class EntryPointTest : public legacytest::LegacyAttachTest {
 
     // Puts the German and Chinese libraries beside the driver and starts it.
     void startWithGermanAndChinese() {
-        folder_.add("N4VSTde.so");
-        folder_.add("N4VSTzh.so");
+        folder_.add("N4VSTde");
+        folder_.add("N4VSTzh");
         ASSERT_EQ(SQLInitDriver(error_.text), kLegacyOk);
     }
 
@@ -190,12 +190,12 @@ TEST_F(EntryPointTest, ThreadSafetyIsTheConnectionsWordElseTheTableHandlesConnec
 }
 
 TEST_F(EntryPointTest, InitOpensTheLanguageLibrariesBesideTheDriverAndTerminateClosesThem) {
-    folder_.add("N4VSTde.so");
+    folder_.add("N4VSTde");
     SQLSetLanguage("de");
     EXPECT_EQ(CurrentLanguageModule(), nullptr) << "closed before the first SQLInitDriver";
 
     EXPECT_EQ(SQLInitDriver(error_.text), kLegacyOk);
-    EXPECT_EQ(platform::moduleFileName(CurrentLanguageModule()), folder_.path("N4VSTde.so"));
+    EXPECT_EQ(platform::moduleFileName(CurrentLanguageModule()), folder_.path(n3vtest::libraryFile("N4VSTde")));
     EXPECT_EQ(databaseTypeName(), kGermanName);
 
     EXPECT_EQ(SQLTerminateDriver(error_.text), kLegacyOk);

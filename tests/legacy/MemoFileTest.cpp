@@ -70,8 +70,11 @@ TEST_F(MemoFileTest, TheFileIsNamedMemoInTheTemporaryFolderAndGoneOnceOpen) {
         const fs::path path = memo.path();
         EXPECT_EQ(path.parent_path(), scratch_.path());
         EXPECT_EQ(path.filename().string().rfind("memo", 0), 0u) << path;
-        // The name is gone while the file is open, so not even a crash can leave it behind.
+#if !defined(_WIN32)
+        // The name is gone while the file is open, so not even a crash can leave it behind
+        // (Windows deletes the file with its last handle, however the process ends).
         EXPECT_TRUE(fs::is_empty(scratch_.path()));
+#endif
         uint32_t written = 0, offset = 0;
         EXPECT_TRUE(memo.Append("abc", 3, &written, &offset));
     }
@@ -82,8 +85,11 @@ TEST_F(MemoFileTest, TheFileIsNamedMemoInTheTemporaryFolderAndGoneOnceOpen) {
         MemoFile named("column.memo", scratch_.path().string().c_str());
         ASSERT_NE(named.handle(), platform::kNoFile);
         EXPECT_EQ(fs::path(named.path()), scratch_.path() / "column.memo");
+#if !defined(_WIN32)
         EXPECT_TRUE(fs::is_empty(scratch_.path()));
+#endif
     }
+    EXPECT_TRUE(fs::is_empty(scratch_.path()));
 }
 
 TEST_F(MemoFileTest, FindsTheLastBitmapSignatureInTheBytesAsked) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,12 @@ TEST(LanguageLibraryFolder, IsCutAtTheLastSeparatorOfEitherKind) {
 
 struct LibraryFile {
     std::filesystem::path built;
-    const char* as;
+    std::string as;
 };
+
+std::string library(const char* stem) {
+    return n3vtest::libraryFile(stem);
+}
 
 class ResDllCacheTest : public ::testing::Test {
   protected:
@@ -60,31 +65,31 @@ class ResDllCacheTest : public ::testing::Test {
 
 struct EnglishCase {
     const char* name;
-    const char* built;  // the file put there as N4VSTen.so; null: none
+    const char* built;  // the library put there as N4VSTen; null: none
     bool accepted;
 };
 
 TEST_F(ResDllCacheTest, TheEnglishLibraryServesOnlyWithTheAcceptedVersionAnswer) {
     const EnglishCase cases[] = {
-        {"accepted", "N4VSTen.so", true},
-        {"wrong-version", "N4VST_wrong_version.so", false},
+        {"accepted", "N4VSTen", true},
+        {"wrong-version", "N4VST_wrong_version", false},
         {"no-version-answer", nullptr, false},  // the owner's copy exports no GetResDllVersion
         {"missing", "", false},
     };
     for (const auto& c : cases) {
         LanguageFolder folder(caseFolder(c.name));
-        const std::string library = folder.path("N4VSTen.so");
+        const std::string english = folder.path(library("N4VSTen"));
         if (c.built == nullptr)
-            folder.add(legacytest::kBuiltOwner, "N4VSTen.so");
+            folder.add(legacytest::kBuiltOwner, library("N4VSTen"));
         else if (*c.built != '\0')
-            folder.add(legacytest::builtLanguageLibrary(c.built), "N4VSTen.so");
+            folder.add(legacytest::builtLanguageLibrary(c.built), library("N4VSTen"));
         ResDllCache cache;
         cache.Init(folder.owner(), kBaseName);
 
         ModuleHandle module = cache.GetModule("EN");
         if (c.accepted) {
             EXPECT_NE(module, folder.owner()) << c.name;
-            EXPECT_EQ(platform::moduleFileName(module), library) << c.name;
+            EXPECT_EQ(platform::moduleFileName(module), english) << c.name;
             EXPECT_EQ(stringOf(module, legacytest::kLogonErrorId), u"Logon Error") << c.name;
             continue;
         }
@@ -92,7 +97,7 @@ TEST_F(ResDllCacheTest, TheEnglishLibraryServesOnlyWithTheAcceptedVersionAnswer)
         EXPECT_EQ(stringOf(module, legacytest::kLogonErrorId), u"Logon Error") << c.name;
         if (c.built != nullptr && *c.built == '\0') continue;
         // A refused library is freed again: a load of our own is then its only one.
-        ModuleHandle probe = platform::loadLibrary(library.c_str());
+        ModuleHandle probe = platform::loadLibrary(english.c_str());
         ASSERT_NE(probe, nullptr) << c.name;
         EXPECT_TRUE(platform::freeLibrary(probe)) << c.name;
         EXPECT_FALSE(platform::freeLibrary(probe)) << c.name << ": the refused load was kept";
@@ -102,18 +107,23 @@ TEST_F(ResDllCacheTest, TheEnglishLibraryServesOnlyWithTheAcceptedVersionAnswer)
 struct ChineseCase {
     const char* name;
     std::vector<LibraryFile> files;
-    const char* served;  // the file that serves zh_cn; null: the owner
+    std::string served;  // the file that serves zh_cn; empty: the owner
     uint32_t loadCalls;
 };
 
 TEST_F(ResDllCacheTest, ChineseOfChinaIsLookedForWholeThenByItsLanguageThenCached) {
-    const auto zh = legacytest::builtLanguageLibrary("N4VSTzh.so");
-    const auto de = legacytest::builtLanguageLibrary("N4VSTde.so");
+    const auto zh = legacytest::builtLanguageLibrary("N4VSTzh");
+    const auto de = legacytest::builtLanguageLibrary("N4VSTde");
+    std::string upperCaseZh = library("N4VSTzh");
+    for (char& c : upperCaseZh) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const ChineseCase cases[] = {
-        {"only-zh", {{zh, "N4VSTzh.so"}}, "N4VSTzh.so", 2},
-        {"zh_cn-and-zh", {{de, "N4VSTzh_cn.so"}, {zh, "N4VSTzh.so"}}, "N4VSTzh_cn.so", 1},
-        {"upper-case-file", {{zh, "N4VSTZH.SO"}}, "N4VSTZH.SO", 2},
-        {"neither", {}, nullptr, 2},
+        {"only-zh", {{zh, library("N4VSTzh")}}, library("N4VSTzh"), 2},
+        {"zh_cn-and-zh",
+         {{de, library("N4VSTzh_cn")}, {zh, library("N4VSTzh")}},
+         library("N4VSTzh_cn"),
+         1},
+        {"upper-case-file", {{zh, upperCaseZh}}, upperCaseZh, 2},
+        {"neither", {}, "", 2},
     };
     for (const auto& c : cases) {
         LanguageFolder folder(caseFolder(c.name));
@@ -124,10 +134,12 @@ TEST_F(ResDllCacheTest, ChineseOfChinaIsLookedForWholeThenByItsLanguageThenCache
         uint32_t before = loadLibraryCalls();
         ModuleHandle module = cache.GetModule("zh_cn");
         EXPECT_EQ(loadLibraryCalls() - before, c.loadCalls) << c.name;
-        if (c.served == nullptr)
+        if (c.served.empty())
             EXPECT_EQ(module, folder.owner()) << c.name;
         else
-            EXPECT_EQ(platform::moduleFileName(module), folder.path(c.served)) << c.name;
+            EXPECT_PRED2(n3vtest::sameFile, platform::moduleFileName(module),
+                         folder.path(c.served))
+                << c.name;
 
         before = loadLibraryCalls();
         EXPECT_EQ(cache.GetModule("ZH_CN "), module) << c.name;
@@ -138,7 +150,7 @@ TEST_F(ResDllCacheTest, ChineseOfChinaIsLookedForWholeThenByItsLanguageThenCache
 
 TEST_F(ResDllCacheTest, ChineseTextsComeFromTheChineseLibrary) {
     LanguageFolder folder(scratch_.path());
-    folder.add("N4VSTzh.so");
+    folder.add("N4VSTzh");
     ResDllCache cache;
     cache.Init(folder.owner(), kBaseName);
     EXPECT_EQ(stringOf(cache.GetModule("zh_cn"), legacytest::kLogonErrorId), u"登录错误");
@@ -148,8 +160,8 @@ TEST_F(ResDllCacheTest, ChineseTextsComeFromTheChineseLibrary) {
 
 TEST_F(ResDllCacheTest, AClosedCacheAnswersNullAndTermReleasesEveryLibrary) {
     LanguageFolder folder(scratch_.path());
-    folder.add("N4VSTde.so");
-    folder.add("N4VSTzh.so");
+    folder.add("N4VSTde");
+    folder.add("N4VSTzh");
     ResDllCache cache;
     EXPECT_EQ(cache.GetModule("de"), nullptr) << "before Init";
     cache.Term();  // closing a closed cache changes nothing
@@ -169,14 +181,14 @@ TEST_F(ResDllCacheTest, AClosedCacheAnswersNullAndTermReleasesEveryLibrary) {
     EXPECT_FALSE(platform::freeLibrary(chinese)) << "Term freed both of its loads";
 
     cache.Init(folder.owner(), kBaseName);
-    EXPECT_EQ(platform::moduleFileName(cache.GetModule("DE")), folder.path("N4VSTde.so"))
+    EXPECT_EQ(platform::moduleFileName(cache.GetModule("DE")), folder.path(library("N4VSTde")))
         << "a later Init opens the cache again";
 }
 
 TEST_F(ResDllCacheTest, CodesThatCannotBeAFileNameGetTheDriversOwnModuleWithoutALoad) {
     LanguageFolder folder(scratch_.path());
     // What a code with a path in it would reach: N4VSTx/../de.dll is de.dll in the folder.
-    folder.add(legacytest::builtLanguageLibrary("N4VSTde.so"), "de.so");
+    folder.add(legacytest::builtLanguageLibrary("N4VSTde"), library("de"));
     std::filesystem::create_directories(folder.path("N4VSTx"));
     ResDllCache cache;
     cache.Init(folder.owner(), kBaseName);
@@ -191,7 +203,7 @@ TEST_F(ResDllCacheTest, CodesThatCannotBeAFileNameGetTheDriversOwnModuleWithoutA
 TEST(ResDllRelease, CountedLoadsAreReleasedByTheLastCountedRelease) {
     n3vtest::ScratchFolder scratch;
     LanguageFolder folder(scratch.path());
-    folder.add("N4VSTde.so");
+    folder.add("N4VSTde");
     ModuleHandle slot = nullptr;
     ModuleHandle german = LoadResDllForLanguage(folder.owner(), kBaseName, &slot, true, "de");
     ASSERT_EQ(slot, german);

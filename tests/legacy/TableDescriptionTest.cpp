@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ModuleFiles.h"
 #include "ProbeRun.h"
 #include "TableHandleFixture.h"
 #include "halden/control.h"
@@ -216,23 +217,18 @@ TEST(TableDescription, VariableBinaryIsSkippedUnderTheLegacyCommonServicesLibrar
         const char* as;
         std::string expected;
     } cases[] = {
-        {HALDEN_CS, "libhalcs.so", "cs index=0\ndescribe 0\nfield vb\nfield n\n"},
-        {HALDEN_QCS, "libqcs.so", "cs index=1\ndescribe 0\nfield n\n"},
+        {HALDEN_CS, "libhalcs", "cs index=0\ndescribe 0\nfield vb\nfield n\n"},
+        {HALDEN_QCS, "libqcs", "cs index=1\ndescribe 0\nfield n\n"},
     };
     n3vtest::ScratchFolder scratch;
-    ASSERT_EQ(scratch.path().string().find('\''), std::string::npos);
     for (const auto& c : cases) {
         const fs::path folder = scratch.path() / c.as;
         fs::create_directories(folder);
-        fs::copy_file(LEGACY_DESCRIBE_PROBE, folder / "probe");
-        fs::copy_file(c.commonServices, folder / c.as);
-        fs::copy_file(HALDEN_CT, folder / "libhalct.so");
-        const fs::path output = folder / "probe.out";
-        using legacytest::quoted;
-        const std::string command =
-            "cd " + quoted(folder.string()) + " && " + legacytest::kProbeTimeLimit + " ./probe " +
-            quoted(folder.string()) + " > " + quoted(output.string()) + " 2>&1";
-        EXPECT_EQ(legacytest::runProbe(command, output), c.expected) << c.as;
+        fs::copy_file(c.commonServices, folder / n3vtest::libraryFile(c.as));
+        fs::copy_file(HALDEN_CT, folder / n3vtest::libraryFile("libhalct"));
+        EXPECT_EQ(legacytest::runProbe(LEGACY_DESCRIBE_PROBE, folder, {folder.string()}),
+                  c.expected)
+            << c.as;
     }
 }
 

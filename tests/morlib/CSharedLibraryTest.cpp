@@ -13,6 +13,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "ModuleFiles.h"
 #include "StringText.h"
 #include "TestHives.h"
 #include "morlib/SystemErrorText.h"
@@ -112,7 +113,7 @@ TEST_F(CSharedLibraryTest, LoadsByPathAndBindsFunctions) {
 TEST_F(CSharedLibraryTest, FindsALibraryThatOnlyTheSharedFolderHolds) {
     std::filesystem::path folder = hives_.scratch().path() / "bin";
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(kTestLibrary, folder / "OnlyUnderBinDir.so");
+    std::filesystem::copy_file(kTestLibrary, folder / n3vtest::libraryFile("OnlyUnderBinDir"));
     setSharedFolder(folder.string());
     setLastSystemError(kErrorSuccess);
 
@@ -140,7 +141,8 @@ TEST_F(CSharedLibraryTest, MissingLibraryThrowsFromLoadWithBothReasons) {
                                        "/nonexistent/bin/NoSuchMorlibLibrary.dll and failed "
                                        "because of error: [" +
                                        std::string(kModuleNotFound) + " ("));
-        EXPECT_THAT(message, HasSubstr("NoSuchMorlibLibrary.so"));  // the loader's own words
+        // The loader's own words, which name the file it looked for.
+        EXPECT_THAT(message, HasSubstr(n3vtest::libraryFile("NoSuchMorlibLibrary")));
         EXPECT_THAT(message, EndsWith(")]"));
     }
     EXPECT_FALSE(library.isLoaded());

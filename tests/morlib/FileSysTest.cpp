@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AnsiCodePageScope.h"
+#include "LinuxOnly.h"
 #include "ScratchFolder.h"
 #include "StringText.h"
 #include "morlib/SFileSys.h"
@@ -161,6 +162,7 @@ TEST(FileSys, PathThatCannotBeSearchedIsNoMissingPath) {
 }
 
 TEST(FileSys, CurrentDirectoryLongerThanItsFirstBuffer) {
+    N3V_LINUX_ONLY("Windows keeps no current folder of more than MAX_PATH characters");
     n3vtest::ScratchFolder scratch;
     fs::path deep = scratch.path();
     while (deep.string().size() < 600) deep /= std::string(60, 'd');
@@ -217,7 +219,9 @@ TEST(FileSys, CategoriesOfErrorNumbersAndSystemCodes) {
         {ENOMEM, kFsNoMemory},  {ENOENT, kFsNotFound},    {EINVAL, kFsBadName},
         {ENAMETOOLONG, kFsBadName}, {EPERM, kFsAccessDenied}, {EACCES, kFsAccessDenied},
         {ENOSPC, kFsDiskFull},  {EEXIST, kFsAlreadyExists}, {ENOTEMPTY, kFsOther},
-        {38, kFsOther},  // 38 is no name-too-long here
+        // A number counts by the name the C runtime gives it: 38 is name-too-long on Windows,
+        // another fault here.
+        {38, ENAMETOOLONG == 38 ? kFsBadName : kFsOther},
     };
     for (const Case& c : errorNumbers)
         EXPECT_EQ(errnoToCategory(c.number), c.category) << "errno " << c.number;

@@ -108,8 +108,8 @@ TEST_F(ResManagerTest, ManagerLivesWhileItHasUsers) {
 
 TEST_F(ResManagerTest, CollectionsAreCachedByFolderNameAndModule) {
     n3vtest::ResourceFolder& here = folder("cache");
-    platform::ModuleHandle first = here.loadModule("first.so");
-    platform::ModuleHandle second = here.loadModule("second.so");
+    platform::ModuleHandle first = here.loadModule("first");
+    platform::ModuleHandle second = here.loadModule("second");
     ManagerScope manager;
     const std::string directory = here.directory();
 
@@ -134,24 +134,24 @@ TEST_F(ResManagerTest, SourceFollowsTheLanguageThenEnglishThenTheModule) {
         uint32_t lcid;
         std::vector<std::pair<const char*, const char*>> libraries;  // built language, as
         bool withModule;
-        const char* chosenFile;  // null: none
+        const char* chosenFile;  // the library chosen ("Coll_res_de"); null: none
         const char* lastUsed;    // null: none yet
     };
     const Case cases[] = {
-        {kGerman, {{"de", "de"}, {"en", "en"}}, true, "Coll_res_de.so", "de"},
-        {kGerman, {{"en", "en"}}, true, "Coll_res_en.so", "en"},
-        {kGerman, {}, true, "owner.so", ""},
+        {kGerman, {{"de", "de"}, {"en", "en"}}, true, "Coll_res_de", "de"},
+        {kGerman, {{"en", "en"}}, true, "Coll_res_en", "en"},
+        {kGerman, {}, true, "owner", ""},
         {kGerman, {}, false, nullptr, nullptr},
-        {0, {{"zh_CN", "xx"}, {"de", "de"}}, true, "Coll_res_xx.so", nullptr},
-        {kGerman, {{"zh_CN", "xx"}, {"de", "de"}}, true, "Coll_res_de.so", "de"},
-        {kChinese, {{"zh_CN", "zh_CN"}, {"en", "en"}}, true, "Coll_res_zh_CN.so", "zh_CN"},
-        {kChineseHongKong, {{"zh_CN", "zh_CN"}, {"en", "en"}}, true, "Coll_res_en.so", "en"},
+        {0, {{"zh_CN", "xx"}, {"de", "de"}}, true, "Coll_res_xx", nullptr},
+        {kGerman, {{"zh_CN", "xx"}, {"de", "de"}}, true, "Coll_res_de", "de"},
+        {kChinese, {{"zh_CN", "zh_CN"}, {"en", "en"}}, true, "Coll_res_zh_CN", "zh_CN"},
+        {kChineseHongKong, {{"zh_CN", "zh_CN"}, {"en", "en"}}, true, "Coll_res_en", "en"},
     };
     int caseNumber = 0;
     for (const Case& c : cases) {
         n3vtest::ResourceFolder& here = folder("case" + std::to_string(caseNumber++));
         for (const auto& [language, as] : c.libraries) here.addLanguage(kCollection, language, as);
-        platform::ModuleHandle owner = c.withModule ? here.loadModule("owner.so") : nullptr;
+        platform::ModuleHandle owner = c.withModule ? here.loadModule("owner") : nullptr;
         ManagerScope manager;
         CSmartRefCountPtr<SResCollection> collection =
             getResCollection(kCollection, here.directory().c_str(), owner);
@@ -169,7 +169,7 @@ TEST_F(ResManagerTest, SourceFollowsTheLanguageThenEnglishThenTheModule) {
             EXPECT_FALSE(collection->getBinary(kBlobId, platform::ResourceType::named("Blob"),
                                                bytes, c.lcid));
         } else {
-            EXPECT_EQ(n3vtest::moduleFile(chosen), c.chosenFile);
+            EXPECT_EQ(n3vtest::moduleFile(chosen), n3vtest::libraryFile(c.chosenFile));
         }
         if (c.lastUsed == nullptr) {
             EXPECT_EQ(last, nullptr);
@@ -188,8 +188,8 @@ TEST_F(ResManagerTest, LocaleZeroIsTheThreadsWithoutAnXxLibrary) {
     CSmartRefCountPtr<SResCollection> collection =
         getResCollection(kCollection, here.directory().c_str(), nullptr);
     ThreadLocaleScope german(kGerman);
-    EXPECT_EQ(n3vtest::moduleFile(getResourceModule(collection, 0)), "Coll_res_de.so");
-    EXPECT_EQ(n3vtest::moduleFile(getResourceModule(collection, kFrench)), "Coll_res_en.so");
+    EXPECT_EQ(n3vtest::moduleFile(getResourceModule(collection, 0)), n3vtest::libraryFile("Coll_res_de"));
+    EXPECT_EQ(n3vtest::moduleFile(getResourceModule(collection, kFrench)), n3vtest::libraryFile("Coll_res_en"));
 }
 
 TEST_F(ResManagerTest, LibrariesAreLookedForAsOftenAsTheyAreMissing) {
@@ -210,7 +210,7 @@ TEST_F(ResManagerTest, LibrariesAreLookedForAsOftenAsTheyAreMissing) {
     for (const Case& c : cases) {
         n3vtest::ResourceFolder& here = folder("loads" + std::to_string(caseNumber++));
         for (const char* language : c.languages) here.addLanguage(kCollection, language);
-        platform::ModuleHandle owner = here.loadModule("owner.so");
+        platform::ModuleHandle owner = here.loadModule("owner");
         ManagerScope manager;
         CSmartRefCountPtr<SResCollection> collection =
             getResCollection(kCollection, here.directory().c_str(), owner);
@@ -230,7 +230,7 @@ TEST_F(ResManagerTest, StringsAreCutAtTheirBufferAndConvertedToTheCodePage) {
     n3vtest::ResourceFolder& here = folder("texts");
     here.addLanguage(kCollection, "de");
     here.addLanguage(kCollection, "zh_CN");
-    platform::ModuleHandle owner = here.loadModule("owner.so");
+    platform::ModuleHandle owner = here.loadModule("owner");
     ManagerScope manager;
     CSmartRefCountPtr<SResCollection> collection =
         getResCollection(kCollection, here.directory().c_str(), owner);
@@ -257,7 +257,7 @@ TEST_F(ResManagerTest, StringsAreCutAtTheirBufferAndConvertedToTheCodePage) {
 
 TEST_F(ResManagerTest, BinaryResourcesReplaceTheBufferContent) {
     n3vtest::ResourceFolder& here = folder("binary");
-    platform::ModuleHandle owner = here.loadModule("owner.so");
+    platform::ModuleHandle owner = here.loadModule("owner");
     ManagerScope manager;
     CSmartRefCountPtr<SResCollection> collection =
         getResCollection(kCollection, here.directory().c_str(), owner);
@@ -276,7 +276,7 @@ TEST_F(ResManagerTest, ReleasedCollectionUnloadsItsLibraries) {
     n3vtest::ResourceFolder& here = folder("lifetime");
     here.addLanguage(kCollection, "de");
     here.addLanguage(kCollection, "en");
-    platform::ModuleHandle owner = here.loadModule("owner.so");
+    platform::ModuleHandle owner = here.loadModule("owner");
     EXPECT_TRUE(initResourceManager());
     CSmartRefCountPtr<SResCollection> collection =
         getResCollection(kCollection, here.directory().c_str(), owner);
@@ -285,21 +285,21 @@ TEST_F(ResManagerTest, ReleasedCollectionUnloadsItsLibraries) {
     for (int i = 0; i < 1000; ++i) german = getResourceModule(collection, kGerman);
     platform::ModuleHandle english = getResourceModule(collection, kEnglish);
     EXPECT_EQ(countOf(collection.get()), count);
-    EXPECT_EQ(n3vtest::moduleFile(german), "Coll_res_de.so");
-    EXPECT_EQ(n3vtest::moduleFile(english), "Coll_res_en.so");
+    EXPECT_EQ(n3vtest::moduleFile(german), n3vtest::libraryFile("Coll_res_de"));
+    EXPECT_EQ(n3vtest::moduleFile(english), n3vtest::libraryFile("Coll_res_en"));
 
     termResourceManager();
-    EXPECT_EQ(n3vtest::moduleFile(german), "Coll_res_de.so");  // the caller still holds it
+    EXPECT_EQ(n3vtest::moduleFile(german), n3vtest::libraryFile("Coll_res_de"));  // the caller still holds it
     collection = nullptr;
     EXPECT_EQ(n3vtest::moduleFile(german), "");
     EXPECT_EQ(n3vtest::moduleFile(english), "");
-    EXPECT_EQ(n3vtest::moduleFile(owner), "owner.so");  // the module is the component's own
+    EXPECT_EQ(n3vtest::moduleFile(owner), n3vtest::libraryFile("owner"));  // the module is the component's own
 }
 
 TEST_F(ResManagerTest, ThreadsAskingAtOnceLoadEachLibraryOnce) {
     n3vtest::ResourceFolder& here = folder("threads");
     for (const char* language : {"de", "en", "zh_CN"}) here.addLanguage(kCollection, language);
-    platform::ModuleHandle owner = here.loadModule("owner.so");
+    platform::ModuleHandle owner = here.loadModule("owner");
     ManagerScope manager;
     CSmartRefCountPtr<SResCollection> collection =
         getResCollection(kCollection, here.directory().c_str(), owner);

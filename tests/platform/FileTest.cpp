@@ -1,5 +1,6 @@
-// FileTest.cpp - files by handle: a scratch file that has no name once open, reads and writes at
-// 64-bit positions, resizing, and the refusals of a missing file or handle.
+// FileTest.cpp - files by handle: a scratch file that is gone once closed (its name at once where
+// the system allows), reads and writes at 64-bit positions, resizing, and the refusals of a
+// missing file or handle.
 #include "platform/File.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@ TEST(File, AScratchFileLosesItsNameButKeepsItsDataUntilClosed) {
     const std::string path = scratch.write("scratch", "old contents");
     platform::FileHandle file = platform::openScratchFile(path.c_str());
     ASSERT_NE(file, platform::kNoFile);
+#if !defined(_WIN32)
+    // Here the name goes at once; Windows keeps it until the last handle closes.
     EXPECT_FALSE(fs::exists(path));
+#endif
     EXPECT_EQ(platform::test::openFileMappingCounts().files, openBefore + 1);
 
     uint64_t position = 99;

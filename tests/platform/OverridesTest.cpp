@@ -72,14 +72,23 @@ TEST_F(OverridesTest, ThreadLocaleFollowsTheUserLocaleUnlessSet) {
     EXPECT_EQ(platform::threadLocale(), 1033u);
 }
 
+// The neutral locale 0: ICU's own table knows it as the root locale, no language; on Windows ICU
+// asks the system, which takes it for the user's default language (English of the United States
+// in a new Wine prefix).
+#if defined(_WIN32)
+constexpr const char* kNeutralLocaleName = "ENU";
+#else
+constexpr const char* kNeutralLocaleName = "";
+#endif
+
 TEST_F(OverridesTest, AbbreviatedLanguageNameOfALocaleOrOfTheUser) {
     struct Case {
         uint32_t lcid;
         const char* expected;
     };
     const Case cases[] = {
-        {1033, "ENU"}, {2057, "ENG"}, {3079, "DEA"}, {9, "EN"},    {2052, "ZHC"},
-        {1028, "ZHT"}, {0, ""},       {0xFFFF, ""},  {0x1234, ""},
+        {1033, "ENU"}, {2057, "ENG"}, {3079, "DEA"},  {9, "EN"},         {2052, "ZHC"},
+        {1028, "ZHT"}, {0xFFFF, ""},  {0x1234, ""},   {0, kNeutralLocaleName},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::abbreviatedLanguageName(c.lcid), c.expected) << c.lcid;

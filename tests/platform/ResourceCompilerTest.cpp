@@ -2,12 +2,13 @@
 // files: exit status 1, the file and line of the fault and what is wrong, and no table written.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -17,41 +18,28 @@ struct Outcome {
     bool wroteTable = false;
 };
 
-// A folder of the running test's own inside the area's folder (ctest names it; run by hand, the
-// system's temporary folder): ctest runs the tests of one area side by side.
-std::string workFolder() {
-    const char* work = std::getenv("N3V_TEST_WORK");
-    std::filesystem::path folder = work != nullptr ? work : std::filesystem::temp_directory_path();
-    folder /= std::string("rescompile-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(folder);
-    return folder.string();
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
+// Runs the compiler on `resources` (and `translation`) written into the test's scratch folder.
 Outcome compile(const std::string& resources, const std::string& translation = "") {
-    std::string work = workFolder();
-    std::string output = work + "/compiled.cpp";
-    std::remove(output.c_str());
-    writeFile(work + "/case.rtext", resources);
-    std::string command = std::string(N3V_RESOURCE_COMPILER) + " --output " + output + " " + work + "/case.rtext";
+    n3vtest::ScratchFolder scratch;
+    const std::filesystem::path output = scratch.path() / "compiled.cpp";
+    writeFile(scratch.path() / "case.rtext", resources);
+    std::vector<std::string> arguments = {"--output", output.string(),
+                                          (scratch.path() / "case.rtext").string()};
     if (!translation.empty()) {
-        writeFile(work + "/case.translation.rtext", translation);
-        command += " --translation " + work + "/case.translation.rtext";
+        writeFile(scratch.path() / "case.translation.rtext", translation);
+        arguments.push_back("--translation");
+        arguments.push_back((scratch.path() / "case.translation.rtext").string());
     }
-    command += " 2> " + work + "/errors.txt; echo $? > " + work + "/status.txt";
+    const platform::ProgramRun run = n3vtest::runChild(N3V_RESOURCE_COMPILER, arguments);
     Outcome outcome;
-    if (std::system(command.c_str()) != 0) return outcome;
-    outcome.exitCode = std::stoi(readFile(work + "/status.txt"));
-    outcome.errors = readFile(work + "/errors.txt");
-    outcome.wroteTable = std::ifstream(output).good();
+    if (!run.started || run.stopped) return outcome;
+    outcome.exitCode = run.exitCode;
+    outcome.errors = run.errors;
+    outcome.wroteTable = std::filesystem::exists(output);
     return outcome;
 }
 
@@ -124,10 +112,15 @@ TEST(ResourceCompiler, FaultsAreReportedWithTheirPlaceAndNoTableIsWritten) {
 }
 
 TEST(ResourceCompiler, AMissingFileOrOutputIsAFault) {
-    std::string command = std::string(N3V_RESOURCE_COMPILER) + " --output " + workFolder() +
-                          "/x.cpp /nonexistent/file.rtext 2> /dev/null";
-    EXPECT_NE(std::system(command.c_str()), 0);
-    EXPECT_NE(std::system((std::string(N3V_RESOURCE_COMPILER) + " 2> /dev/null").c_str()), 0);
+    n3vtest::ScratchFolder scratch;
+    const platform::ProgramRun missingFile = n3vtest::runChild(
+        N3V_RESOURCE_COMPILER,
+        {"--output", (scratch.path() / "x.cpp").string(), "/nonexistent/file.rtext"});
+    EXPECT_TRUE(missingFile.started);
+    EXPECT_NE(missingFile.exitCode, 0);
+    const platform::ProgramRun noArguments = n3vtest::runChild(N3V_RESOURCE_COMPILER, {});
+    EXPECT_TRUE(noArguments.started);
+    EXPECT_NE(noArguments.exitCode, 0);
 }
 
 }  // namespace

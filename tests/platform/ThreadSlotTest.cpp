@@ -3,11 +3,12 @@
 // entry routine is tested with the loader's tests.
 #include "platform/ThreadSlot.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+#include "platform/Module.h"
 
 namespace {
 
@@ -79,7 +80,9 @@ TEST_F(ThreadSlotTest, UnknownSlotsAndOwnersAreRefused) {
 
 TEST_F(ThreadSlotTest, AThreadThatExitsWithValuesOfOwnersWithoutEntryEndsQuietly) {
     // Null owner, and the program, which has no DllMain: nobody is told, nothing breaks.
-    uint32_t programSlot = platform::allocThreadSlot(dlopen(nullptr, RTLD_LAZY));
+    const platform::ModuleHandle program =
+        platform::moduleOfAddress(reinterpret_cast<const void*>(&onOtherThread));
+    uint32_t programSlot = platform::allocThreadSlot(program);
     ASSERT_NE(programSlot, platform::kNoThreadSlot);
     int value = 1;
     std::thread([&] {

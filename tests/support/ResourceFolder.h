@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ModuleFiles.h"
 #include "platform/Module.h"
 
 namespace n3vtest {
@@ -20,7 +21,9 @@ class ResourceFolder {
     // `testModule`: the resource tests' module.
     ResourceFolder(const std::filesystem::path& folder, const char* messageLibraries,
                    const char* testModule)
-        : folder_(folder), messageLibraries_(messageLibraries), testModule_(testModule) {
+        : folder_(platformPath(folder)),
+          messageLibraries_(builtFile(messageLibraries)),
+          testModule_(builtFile(testModule)) {
         std::filesystem::create_directories(folder_);
     }
     ~ResourceFolder() {
@@ -30,21 +33,24 @@ class ResourceFolder {
     ResourceFolder& operator=(const ResourceFolder&) = delete;
 
     // The folder with its trailing separator, as a collection's directory is given.
-    std::string directory() const { return folder_.string() + "/"; }
+    std::string directory() const {
+        return folder_.string() + static_cast<char>(std::filesystem::path::preferred_separator);
+    }
 
-    // The built message library of `language` as "<collection>_res_<as>.so".
+    // The built message library of `language` as the library "<collection>_res_<as>".
     void addLanguage(const std::string& collection, const std::string& language,
                      const std::string& as) const {
-        std::filesystem::copy_file(
-            std::filesystem::path(messageLibraries_) / ("TRDB_N3V_res_" + language + ".so"),
-            folder_ / (collection + "_res_" + as + ".so"));
+        std::filesystem::copy_file(messageLibraries_ / libraryFile("TRDB_N3V_res_" + language),
+                                   folder_ / libraryFile(collection + "_res_" + as));
     }
     void addLanguage(const std::string& collection, const std::string& language) const {
         addLanguage(collection, language, language);
     }
 
-    // A copy of the test module as `file`, loaded (and freed with the folder).
-    platform::ModuleHandle loadModule(const std::string& file) {
+    // A copy of the test module as the library `stem` ("owner"), loaded (and freed with the
+    // folder).
+    platform::ModuleHandle loadModule(const std::string& stem) {
+        const std::string file = libraryFile(stem);
         std::filesystem::copy_file(testModule_, folder_ / file);
         platform::ModuleHandle module = platform::loadLibrary((folder_ / file).string().c_str());
         EXPECT_NE(module, nullptr) << platform::lastLoadError();
@@ -54,8 +60,8 @@ class ResourceFolder {
 
   private:
     std::filesystem::path folder_;
-    std::string messageLibraries_;
-    std::string testModule_;
+    std::filesystem::path messageLibraries_;
+    std::filesystem::path testModule_;
     std::vector<platform::ModuleHandle> modules_;
 };
 

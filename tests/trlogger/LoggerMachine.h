@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ModuleFiles.h"
 #include "ScratchFolder.h"
 #include "trlogger/LogFileFormat.h"
 
@@ -73,10 +74,10 @@ class LoggerMachine {
     // The library's file as a case loads it directly, by the name the driver uses.
     std::string libraryName() const { return commonFiles() + "/trlogger.dll"; }
 
-    // Copies a build of the library into the common-files folder as trlogger.so: a new file,
-    // never one written over, which a process may still have mapped.
+    // Copies a build of the library into the common-files folder as the library trlogger: a new
+    // file, never one written over, which a process may still have mapped.
     void install(const char* build) const {
-        const std::string file = commonFiles() + "/trlogger.so";
+        const std::string file = commonFiles() + "/" + n3vtest::libraryFile("trlogger");
         std::filesystem::create_directories(commonFiles());
         std::filesystem::remove(file);
         std::filesystem::copy_file(build, file);

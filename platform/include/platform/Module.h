@@ -27,7 +27,16 @@ using ModuleHandle = void*;
 //   detach takes: an entry routine (or a static destructor of a module being freed) must not
 //   wait for another thread that loads or frees a module, or that exits holding slot values.
 // Null or empty names answer null. The reason of the last failure is kept for lastLoadError().
-PLATFORM_API ModuleHandle loadLibrary(const char* name);
+// `callerMark` is an address inside the calling module; loadLibrary passes one of its caller's.
+PLATFORM_API ModuleHandle loadLibraryFrom(const char* name, const void* callerMark);
+
+// loadLibraryFrom with a mark of the calling module's own: each translation unit has its own copy
+// of this function and of its mark, so the mark lies in the module that holds the call however
+// the compiler makes the call (a return address misleads when the caller jumps here in its tail).
+static inline ModuleHandle loadLibrary(const char* name) {
+    static const char mark = 0;
+    return loadLibraryFrom(name, &mark);
+}
 
 // Drops one load of a module. The last one calls DllMain with process detach, releases the
 // thread slots the module still owns, then unloads it. Answers false for a null handle or one

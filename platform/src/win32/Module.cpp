@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "../LoadedModules.h"
@@ -54,9 +55,7 @@ std::wstring locate(const std::wstring& name, const void* callerAddress) {
 
 }  // namespace
 
-// Not inlined: the return address must be the caller's, which tells whose folder to search.
-__attribute__((noinline)) ModuleHandle loadLibrary(const char* name) {
-    const void* callerAddress = __builtin_return_address(0);
+ModuleHandle loadLibraryFrom(const char* name, const void* callerAddress) {
     if (!countLoadLibraryCall(name)) return nullptr;
     std::wstring target = locate(widenSystemText(name), callerAddress);
     // A module loaded by path finds the modules it imports in its own folder first.
@@ -65,7 +64,11 @@ __attribute__((noinline)) ModuleHandle loadLibrary(const char* name) {
     std::lock_guard<std::recursive_mutex> hold(loaderLock());
     HMODULE module = LoadLibraryExW(target.c_str(), nullptr, flags);
     if (module == nullptr) {
-        setLoadError(narrowSystemText(target) + ": " + systemErrorText(GetLastError()));
+        const DWORD error = GetLastError();
+        // A refused attach is named as every backend names it; other faults in the system's words.
+        setLoadError(narrowSystemText(target) + ": " +
+                     (error == ERROR_DLL_INIT_FAILED ? std::string(kRefusedAttach)
+                                                     : systemErrorText(error)));
         return nullptr;
     }
     loadCounts().add(module);

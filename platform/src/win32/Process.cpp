@@ -1,6 +1,7 @@
 // Process.cpp - runProgram over CreateProcessW: three pipes, a thread for each output that reads
-// it as it comes (so no pipe fills up while another is waited on), the input written from here,
-// then the exit code; and the process's resident memory, its working set.
+// it as it comes (so no pipe fills up while another is waited on) and one that writes the input,
+// the program waited for until its time limit, past which it is ended, then the exit code; and
+// the process's resident memory, its working set.
 #include "platform/Process.h"
 
 #include <windows.h>
@@ -60,9 +61,16 @@ std::wstring quoted(const std::wstring& argument) {
     return text + L"\"";
 }
 
-// This process's environment with the caller's variables replacing (or joining) its own, as the
-// block CreateProcessW takes: "name=value" texts, each terminated, then one more terminator.
-std::wstring environmentBlock(const std::vector<std::pair<std::string, std::string>>& overrides) {
+// True when `name` is `other` as the system compares variable names: without regard to case.
+bool sameName(const std::wstring& name, const std::string& other) {
+    return CompareStringOrdinal(name.c_str(), -1, detail::widenSystemText(other).c_str(), -1,
+                                TRUE) == CSTR_EQUAL;
+}
+
+// This process's environment with the caller's variables replacing (or joining) its own and those
+// it removes left out, as the block CreateProcessW takes: "name=value" texts, each terminated,
+// then one more terminator.
+std::wstring environmentBlock(const ProgramSettings& settings) {
     std::wstring block;
     wchar_t* own = GetEnvironmentStringsW();
     for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0';
@@ -71,15 +79,14 @@ std::wstring environmentBlock(const std::vector<std::pair<std::string, std::stri
         // Entries such as "=C:=C:\" name the current folders of drives: never replaced.
         std::wstring name = variable.substr(0, variable.find(L'=', 1));
         bool replaced = false;
-        for (const auto& override : overrides)
-            replaced =
-                replaced || CompareStringOrdinal(name.c_str(), -1,
-                                                 detail::widenSystemText(override.first).c_str(),
-                                                 -1, TRUE) == CSTR_EQUAL;
+        for (const auto& override : settings.environment)
+            replaced = replaced || sameName(name, override.first);
+        for (const std::string& removed : settings.removed)
+            replaced = replaced || sameName(name, removed);
         if (!replaced) block += variable + L'\0';
     }
     if (own != nullptr) FreeEnvironmentStringsW(own);
-    for (const auto& override : overrides)
+    for (const auto& override : settings.environment)
         block += detail::widenSystemText(override.first + "=" + override.second) + L'\0';
     return block + L'\0';
 }
@@ -91,11 +98,23 @@ void readAll(HANDLE pipe, std::string& text) {
         text.append(buffer, got);
 }
 
+// Writes the whole input, then closes the pipe so the program sees its end; a program that ends
+// (or is ended) without reading it all fails the write, which ends the writing.
+void writeAll(OwnedHandle& pipe, const std::string& input) {
+    size_t written = 0;
+    while (written < input.size()) {
+        DWORD put = 0;
+        DWORD piece = static_cast<DWORD>(std::min<size_t>(input.size() - written, 1 << 16));
+        if (!WriteFile(pipe.get(), input.data() + written, piece, &put, nullptr)) break;
+        written += put;
+    }
+    pipe.close();
+}
+
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& input,
-                      const std::vector<std::pair<std::string, std::string>>& environment) {
+                      const ProgramSettings& settings) {
     ProgramRun run;
     OwnedHandle inRead, inWrite, outRead, outWrite, errRead, errWrite;
     if (!openPipe(inRead, inWrite, true) || !openPipe(outRead, outWrite, false) ||
@@ -105,7 +124,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     std::wstring commandLine = quoted(detail::widenSystemText(program));
     for (const std::string& argument : arguments)
         commandLine += L" " + quoted(detail::widenSystemText(argument));
-    std::wstring variables = environmentBlock(environment);
+    std::wstring variables = environmentBlock(settings);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -125,20 +144,21 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 
     std::thread output(readAll, outRead.get(), std::ref(run.output));
     std::thread errors(readAll, errRead.get(), std::ref(run.errors));
-    size_t written = 0;
-    while (written < input.size()) {
-        DWORD put = 0;
-        DWORD piece = static_cast<DWORD>(std::min<size_t>(input.size() - written, 1 << 16));
-        if (!WriteFile(inWrite.get(), input.data() + written, piece, &put, nullptr)) break;
-        written += put;
+    std::thread writer(writeAll, std::ref(inWrite), std::cref(settings.input));
+
+    const DWORD limit = settings.timeLimitMs != 0 ? settings.timeLimitMs : INFINITE;
+    if (WaitForSingleObject(child.hProcess, limit) == WAIT_TIMEOUT) {
+        // Out of time: the program is ended; its ends of the pipes close with it.
+        TerminateProcess(child.hProcess, 1);
+        WaitForSingleObject(child.hProcess, INFINITE);
+        run.stopped = true;
     }
-    inWrite.close();
+    writer.join();
     output.join();
     errors.join();
-
-    WaitForSingleObject(child.hProcess, INFINITE);
     DWORD code = 0;
-    if (GetExitCodeProcess(child.hProcess, &code)) run.exitCode = static_cast<int>(code);
+    if (!run.stopped && GetExitCodeProcess(child.hProcess, &code))
+        run.exitCode = static_cast<int>(code);
     CloseHandle(child.hProcess);
     return run;
 }

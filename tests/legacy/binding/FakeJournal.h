@@ -34,7 +34,7 @@ inline int32_t call(const char* entry, const std::string& arguments) {
 // The entry routine of a fake: writes "attach <file>" and "detach <file>".
 inline int entryRoutine(void* module, uint32_t reason) {
     std::string file = platform::moduleFileName(module);
-    file = file.substr(file.rfind('/') + 1);
+    file = file.substr(file.find_last_of("/\\") + 1);
     if (reason == platform::kProcessAttach) std::printf("attach %s\n", file.c_str());
     if (reason == platform::kProcessDetach) std::printf("detach %s\n", file.c_str());
     return 1;
