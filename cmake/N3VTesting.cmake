@@ -26,9 +26,9 @@ endif()
 
 function(n3v_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     n3v_target_options(${name})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock n3vplatform)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock n3vplatform)
     # Helpers every area's tests share (scratch folders, scoped settings, module files, child
     # processes), and what the module-file helper knows of this build.
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

@@ -58,7 +58,9 @@ TEST(Process, AVariableIsInheritedSetEmptyOrRemoved) {
 TEST(Process, AProgramPastItsTimeLimitIsEndedWithWhatItWroteSoFar) {
     platform::ProgramSettings settings;
     settings.input = std::string(1 << 20, 'x');  // more than it ever reads
-    settings.timeLimitMs = 500;
+    // Long enough for the child to start and write on a loaded machine (a program under Wine can
+    // take more than a second to start), so that what it wrote is there to keep.
+    settings.timeLimitMs = 5000;
     const auto start = std::chrono::steady_clock::now();
     const platform::ProgramRun run = platform::runProgram(PLATFORM_TEST_CHILD, {"hang"}, settings);
     const auto took = std::chrono::steady_clock::now() - start;
@@ -66,7 +68,7 @@ TEST(Process, AProgramPastItsTimeLimitIsEndedWithWhatItWroteSoFar) {
     EXPECT_TRUE(run.stopped);
     EXPECT_EQ(run.exitCode, -1);
     EXPECT_EQ(textLines(run.output), "hang\nvalue=(none)\n");
-    EXPECT_GE(took, std::chrono::milliseconds(500));
+    EXPECT_GE(took, std::chrono::milliseconds(settings.timeLimitMs));
     EXPECT_LT(took, std::chrono::seconds(60)) << "the program was not waited for to its end";
 }
 

@@ -10,6 +10,7 @@
 
 #include "../LoadedModules.h"
 #include "../ThreadSlotRelease.h"
+#include "ThreadStarts.h"
 
 namespace platform {
 namespace {
@@ -114,8 +115,13 @@ void releaseThreadSlotsOwnedBy(ModuleHandle module) {
 }  // namespace detail
 }  // namespace platform
 
-// The platform library's own entry routine: Windows calls it for every thread that exits.
+// The platform library's own entry routine: Windows calls it for every thread that starts and
+// every thread that exits.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_THREAD_DETACH) platform::tellProgramOfThreadExit();
+    if (reason == DLL_THREAD_ATTACH) platform::detail::noteThreadStarted();
+    if (reason == DLL_THREAD_DETACH) {
+        platform::tellProgramOfThreadExit();
+        platform::detail::noteThreadEnding();
+    }
     return TRUE;
 }
