@@ -8,12 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "Journal.h"
+#include "TestModuleEntries.h"
 #include "platform/ModuleTestHooks.h"
 #include "platform/ThreadSlot.h"
 
@@ -36,14 +36,11 @@ bool isInProcess(const std::string& path) {
     return module != nullptr;
 }
 
-template <typename Function>
-Function bind(platform::ModuleHandle module, const char* name) {
-    return reinterpret_cast<Function>(platform::bindSymbol(module, name));
-}
-
-using Remember = bool (*)(uint32_t which, int* value);
-using AttachHandle = void* (*)();
-using LoaderLoad = void* (*)(const char* name);
+using moduletest::AttachHandle;
+using moduletest::bind;
+using moduletest::LoaderLoad;
+using moduletest::Remember;
+using moduletest::SlotHoldingThread;
 
 // Starts each test with an empty journal and gives it a temporary folder of its own.
 class ModuleTest : public ::testing::Test {
@@ -369,20 +366,13 @@ TEST_F(ModuleTest, ThreadExitAfterTheOwnerIsUnloadedTellsNobody) {
     uint32_t testSlot = platform::allocThreadSlot(module);  // one the module does not free itself
     ASSERT_NE(testSlot, platform::kNoThreadSlot);
 
-    std::promise<void> stored, unloaded;
     int value = 5;
-    std::thread worker([&] {
-        remember(0, &value);
-        platform::setThreadSlot(testSlot, &value);
-        stored.set_value();
-        unloaded.get_future().wait_for(std::chrono::seconds(10));
-    });
-    ASSERT_EQ(stored.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    SlotHoldingThread worker(remember, testSlot, &value);
+    ASSERT_TRUE(worker.holdsItsValues());
     platform::freeLibrary(module);
     EXPECT_FALSE(isInProcess(builtModule(kTestModule)));
     EXPECT_EQ(platform::getThreadSlot(testSlot), nullptr);
     EXPECT_FALSE(platform::freeThreadSlot(testSlot)) << "released with its module";
-    unloaded.set_value();
-    worker.join();
+    worker.finish();
     EXPECT_EQ(journal::take(), "module attach; module detach");
 }

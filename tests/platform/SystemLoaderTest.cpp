@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <thread>
 
 #include "Journal.h"
+#include "TestModuleEntries.h"
 #include "ModuleFiles.h"
 #include "ScratchFolder.h"
 #include "platform/ModuleTestHooks.h"
@@ -32,14 +31,11 @@ std::string builtModule(const std::string& file) {
     return (n3vtest::platformPath(PLATFORM_TEST_MODULE_DIR) / file).string();
 }
 
-template <typename Function>
-Function bind(platform::ModuleHandle module, const char* name) {
-    return reinterpret_cast<Function>(platform::bindSymbol(module, name));
-}
-
-using Remember = bool (*)(uint32_t which, int* value);
-using AttachHandle = void* (*)();
-using LoaderLoad = void* (*)(const char* name);
+using moduletest::AttachHandle;
+using moduletest::bind;
+using moduletest::LoaderLoad;
+using moduletest::Remember;
+using moduletest::SlotHoldingThread;
 
 // The journal without the thread detaches of threads that held no value: the system tells a DLL
 // of every thread that ends, the test's own threads and the runtime's alike.
@@ -121,20 +117,13 @@ TEST_F(SystemLoaderTest, SlotsOfAModuleAreReleasedWithItAndItsThreadsEndQuietly)
     uint32_t testSlot = platform::allocThreadSlot(module);  // one the module does not free itself
     ASSERT_NE(testSlot, platform::kNoThreadSlot);
 
-    std::promise<void> stored, unloaded;
     int value = 5;
-    std::thread worker([&] {
-        remember(0, &value);
-        platform::setThreadSlot(testSlot, &value);
-        stored.set_value();
-        unloaded.get_future().wait_for(std::chrono::seconds(10));
-    });
-    ASSERT_EQ(stored.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    SlotHoldingThread worker(remember, testSlot, &value);
+    ASSERT_TRUE(worker.holdsItsValues());
     platform::freeLibrary(module);
     EXPECT_EQ(platform::getThreadSlot(testSlot), nullptr);
     EXPECT_FALSE(platform::freeThreadSlot(testSlot)) << "released with its module";
-    unloaded.set_value();
-    worker.join();
+    worker.finish();
     EXPECT_EQ(journalOfValues(), "module attach; module detach");
 }
 
