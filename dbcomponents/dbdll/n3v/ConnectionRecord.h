@@ -70,6 +70,9 @@ class ConnectionRecord {
     // still running, or kLegacyFailed with a message. Any answer but kLegacyStillExecuting ends
     // the command's pending statement.
     LegacyStatus WaitForResults(ErrorTextBuffer error, HalCommand* command);
+    // WaitForResults for the statement `command` keeps: once its outcome is known (any answer
+    // but kLegacyStillExecuting) the command's kept text goes too.
+    LegacyStatus WaitForStatement(ErrorTextBuffer error, CommandRecord& command);
     // Attention cancel of the command: kLegacyOk, or kLegacyFailed with a message.
     LegacyStatus CancelCommand(ErrorTextBuffer error, HalCommand* command);
     // The command's operations, failures reported as kLegacyFailed with a message.

@@ -30,6 +30,12 @@ LegacyStatus ConnectionRecord::WaitForResults(ErrorTextBuffer error, HalCommand*
     return status;
 }
 
+LegacyStatus ConnectionRecord::WaitForStatement(ErrorTextBuffer error, CommandRecord& command) {
+    const LegacyStatus status = WaitForResults(error, command.handle());
+    if (status != kLegacyStillExecuting) command.ReleaseText();
+    return status;
+}
+
 LegacyStatus ConnectionRecord::waitOnce(ErrorTextBuffer error, HalCommand* command) {
     // The calls here are made without the pending check: a pending answer is what they wait for,
     // one poll at a time.

@@ -29,13 +29,6 @@ bool waitsForPendingStatement(const ExecuteOptions& options, int16_t execute, ui
     return first != nullptr && first->command != nullptr && first->command->StatementPending();
 }
 
-LegacyStatus waitForPendingStatement(ConnectionRecord& connection, CommandRecord& command,
-                                     ErrorTextBuffer error) {
-    const LegacyStatus status = connection.WaitForResults(error, command.handle());
-    if (status != kLegacyStillExecuting) command.ReleaseText();
-    return status;
-}
-
 bool isProcedure(const FieldList* fields) {
     return fields != nullptr && fields->tableKind == kTableKindProcedure;
 }
@@ -77,7 +70,7 @@ LegacyStatus DB_API SQLExecuteQueryEx(
     const ExecuteOptions* given = options != nullptr ? &copied : nullptr;
 
     if (waitsForPendingStatement(copied, execute, layout, tables, tableCount))
-        return waitForPendingStatement(*connection, *tables[0]->command, error);
+        return connection->WaitForStatement(error, *tables[0]->command);
 
     LegacyStatus status = SetDisplayKeywords(layout, record, given);
     if (status != kLegacyOk) return status;

@@ -228,9 +228,7 @@ LegacyStatus readComputedColumns(TableHandle& table, SummaryItem** items, uint16
 LegacyStatus collectPendingStatement(ConnectionRecord& connection, CommandRecord& command,
                                      ErrorTextBuffer error) {
     LegacyStatus status = kLegacyStillExecuting;
-    while (status == kLegacyStillExecuting)
-        status = connection.WaitForResults(error, command.handle());
-    command.ReleaseText();
+    while (status == kLegacyStillExecuting) status = connection.WaitForStatement(error, command);
     return status;
 }
 
